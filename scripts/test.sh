@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the C++ tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the UI's unit tests, and the
+# end-to-end tests of the real program under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if [ -z "${VZ_SKIP_INSTALL:-}" ]; then scripts/install-deps.sh; fi
+
+jobs=$(nproc)
+fuzz_seconds=${VZ_FUZZ_SECONDS:-20}
+
+echo "== building the C++ tests (ASan + UBSan)"
+cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON \
+  -DVZ_BUILD_APP=OFF -DVZ_BUILD_TESTS=ON >/dev/null
+cmake --build build/test-asan -j "$jobs"
+
+echo "== building the program (automation build)"
+cmake -S . -B build/test-app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_ENABLE_AUTOMATION=ON \
+  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build build/test-app -j "$jobs"
+
+echo "== building the fuzz targets (clang, libFuzzer)"
+cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_BUILD_APP=OFF \
+  -DVZ_BUILD_TESTS=ON -DVZ_BUILD_FUZZERS=ON >/dev/null
+cmake --build build/test-fuzz -j "$jobs"
+
+export VZ_APP_BINARY="$root/build/test-app/veraro-zuzova"
+export VZ_FUZZ_SECONDS="$fuzz_seconds"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+scripts/with-test-env.sh bash -c '
+  set -euo pipefail
+  echo "== C++ tests"
+  ctest --test-dir build/test-asan --output-on-failure -j "'"$jobs"'"
+  echo "== fuzz targets ('"$fuzz_seconds"' s each)"
+  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz
+  echo "== UI unit tests"
+  (cd ui && TZ=Asia/Colombo npx vitest run)
+  echo "== end-to-end tests"
+  (cd tests && node --test --test-concurrency=1 e2e/)
+'

@@ -1,0 +1,258 @@
+// The command table and its dispatcher: names compared as bytes, arguments read in table order
+// (`app` first, then left to right), the body run, the reply sent.
+#include "commands/dispatch.h"
+
+#include <array>
+#include <cstdio>
+
+#include "commands/command_bodies.h"
+
+namespace vz {
+namespace {
+
+enum class Command {
+  get_idle_time,
+  get_input_activity,
+  start_tracking,
+  stop_tracking,
+  get_device_hwid,
+  get_full_device_info,
+  get_active_window_info,
+  start_screenshot_loop,
+  stop_screenshot_loop,
+  save_auth_session,
+  load_auth_session,
+  clear_auth_session,
+  log_updater_event,
+  save_hr_report_pdf,
+  save_employee_details_report_pdf,
+  save_biometric_connector_credential,
+  load_biometric_connector_credential,
+  clear_biometric_connector_credential,
+};
+
+struct Entry {
+  std::string_view name;
+  Command command;
+};
+
+constexpr std::array<Entry, 18> kCommands{{
+    {"get_idle_time", Command::get_idle_time},
+    {"get_input_activity", Command::get_input_activity},
+    {"start_tracking", Command::start_tracking},
+    {"stop_tracking", Command::stop_tracking},
+    {"get_device_hwid", Command::get_device_hwid},
+    {"get_full_device_info", Command::get_full_device_info},
+    {"get_active_window_info", Command::get_active_window_info},
+    {"start_screenshot_loop", Command::start_screenshot_loop},
+    {"stop_screenshot_loop", Command::stop_screenshot_loop},
+    {"save_auth_session", Command::save_auth_session},
+    {"load_auth_session", Command::load_auth_session},
+    {"clear_auth_session", Command::clear_auth_session},
+    {"log_updater_event", Command::log_updater_event},
+    {"save_hr_report_pdf", Command::save_hr_report_pdf},
+    {"save_employee_details_report_pdf", Command::save_employee_details_report_pdf},
+    {"save_biometric_connector_credential", Command::save_biometric_connector_credential},
+    {"load_biometric_connector_credential", Command::load_biometric_connector_credential},
+    {"clear_biometric_connector_credential", Command::clear_biometric_connector_credential},
+}};
+
+constexpr std::size_t kShortestName = 13;
+constexpr std::size_t kLongestName = 36;
+
+std::optional<Command> find_command(std::string_view name) {
+  if (name.size() < kShortestName || name.size() > kLongestName) return std::nullopt;
+  for (const Entry& entry : kCommands) {
+    if (entry.name.size() == name.size() && entry.name == name) return entry.command;
+  }
+  return std::nullopt;
+}
+
+Result<const Json*> find_arg(std::string_view command, std::string_view key,
+                             const std::optional<Json>& args) {
+  if (!args) {
+    return fail(invalid_args_text(key, command,
+                                  "command " + std::string(command) + " expected a value for key " +
+                                      std::string(key) + " but the IPC call used a bytes payload"));
+  }
+  if (args->is_object()) {
+    auto it = args->find(std::string(key));
+    if (it != args->end()) return &*it;
+  }
+  return fail(invalid_args_text(
+      key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+}
+
+void send(ReplyChannel& reply, Result<Json> outcome) {
+  if (outcome.ok()) {
+    reply.resolve(outcome.value());
+  } else {
+    reply.reject(outcome.error());
+  }
+}
+
+// Runs a body whose arguments have been read; the first argument that cannot be read rejects the
+// call before the body runs.
+Result<Json> run(Command command, std::string_view name, CommandCall& call) {
+  const AppHandle& app = *call.app;
+  const std::optional<Json>& args = call.args;
+  switch (command) {
+    case Command::get_idle_time:
+      return commands::get_idle_time();
+    case Command::get_input_activity:
+      return commands::get_input_activity();
+    case Command::start_tracking:
+      return commands::start_tracking();
+    case Command::stop_tracking:
+      return commands::stop_tracking();
+    case Command::get_device_hwid:
+      return commands::get_device_hwid();
+    case Command::get_full_device_info:
+      return commands::get_full_device_info();
+    case Command::get_active_window_info:
+      return commands::get_active_window_info();
+    case Command::start_screenshot_loop:
+      break;  // handed on before run() is reached
+    case Command::stop_screenshot_loop:
+      return commands::stop_screenshot_loop();
+    case Command::save_auth_session: {
+      auto token = read_text_arg(name, "token", args);
+      if (!token) return std::move(token).take_error();
+      auto role = read_text_arg(name, "role", args);
+      if (!role) return std::move(role).take_error();
+      return commands::save_auth_session(app, *token, *role);
+    }
+    case Command::load_auth_session:
+      return commands::load_auth_session(app);
+    case Command::clear_auth_session:
+      return commands::clear_auth_session(app);
+    case Command::log_updater_event: {
+      auto event = read_text_arg(name, "event", args);
+      if (!event) return std::move(event).take_error();
+      auto details = read_optional_text_arg(name, "details", args);
+      if (!details) return std::move(details).take_error();
+      return commands::log_updater_event(app, *event, *details);
+    }
+    case Command::save_hr_report_pdf: {
+      auto payload = read_value_arg(name, "payload", args);
+      if (!payload) return std::move(payload).take_error();
+      return commands::save_hr_report_pdf(app, *payload);
+    }
+    case Command::save_employee_details_report_pdf: {
+      auto payload = read_value_arg(name, "payload", args);
+      if (!payload) return std::move(payload).take_error();
+      return commands::save_employee_details_report_pdf(app, *payload);
+    }
+    case Command::save_biometric_connector_credential: {
+      auto credential = read_text_arg(name, "credential", args);
+      if (!credential) return std::move(credential).take_error();
+      return commands::save_biometric_connector_credential(*credential);
+    }
+    case Command::load_biometric_connector_credential:
+      return commands::load_biometric_connector_credential();
+    case Command::clear_biometric_connector_credential:
+      return commands::clear_biometric_connector_credential();
+  }
+  return fail("unreachable");
+}
+
+}  // namespace
+
+std::string command_not_found_text(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
+
+std::string invalid_args_text(std::string_view key, std::string_view command,
+                              std::string_view cause) {
+  std::string text = "invalid args `";
+  text.append(key).append("` for command `").append(command).append("`: ").append(cause);
+  return text;
+}
+
+std::string type_mismatch_text(const Json& found, std::string_view expected) {
+  std::string what;
+  switch (found.type()) {
+    case Json::value_t::null:
+      what = "null";
+      break;
+    case Json::value_t::boolean:
+      what = found.get<bool>() ? "boolean `true`" : "boolean `false`";
+      break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      what = "integer `" + found.dump() + "`";
+      break;
+    case Json::value_t::number_float:
+      what = "floating point `" + found.dump() + "`";
+      break;
+    case Json::value_t::string:
+      what = "string " + found.dump(-1, ' ', false, Json::error_handler_t::replace);
+      break;
+    case Json::value_t::array:
+      what = "sequence";
+      break;
+    case Json::value_t::object:
+      what = "map";
+      break;
+    default:
+      what = "bytes";
+      break;
+  }
+  return "invalid type: " + what + ", expected " + std::string(expected);
+}
+
+Result<std::string> read_text_arg(std::string_view command, std::string_view key,
+                                  const std::optional<Json>& args) {
+  auto value = find_arg(command, key, args);
+  if (!value) return std::move(value).take_error();
+  if (!(*value)->is_string()) {
+    return fail(invalid_args_text(key, command, type_mismatch_text(**value, "a string")));
+  }
+  return (*value)->get<std::string>();
+}
+
+Result<std::optional<std::string>> read_optional_text_arg(std::string_view command,
+                                                          std::string_view key,
+                                                          const std::optional<Json>& args) {
+  if (!args) {
+    return fail(invalid_args_text(key, command,
+                                  "command " + std::string(command) + " expected a value for key " +
+                                      std::string(key) + " but the IPC call used a bytes payload"));
+  }
+  if (!args->is_object()) return std::optional<std::string>{};
+  auto it = args->find(std::string(key));
+  if (it == args->end() || it->is_null()) return std::optional<std::string>{};
+  if (!it->is_string()) {
+    return fail(invalid_args_text(key, command, type_mismatch_text(*it, "a string")));
+  }
+  return std::optional<std::string>{it->get<std::string>()};
+}
+
+Result<Json> read_value_arg(std::string_view command, std::string_view key,
+                            const std::optional<Json>& args) {
+  auto value = find_arg(command, key, args);
+  if (!value) return std::move(value).take_error();
+  return **value;
+}
+
+bool dispatch_command(CommandCall& call) {
+  const std::optional<Command> command = find_command(call.name);
+  if (!command) return false;
+  if (*command == Command::start_screenshot_loop) {
+    commands::start_screenshot_loop(std::move(call));
+    return true;
+  }
+  // The name lives in the call; keep a copy so the reply may consume the call.
+  const std::string name = call.name;
+  Result<Json> outcome = run(*command, name, call);
+  send(call.reply, std::move(outcome));
+  return true;
+}
+
+namespace commands {
+Error unavailable(std::string_view command) {
+  return fail(std::string(command) + " is not available in this build");
+}
+}  // namespace commands
+
+}  // namespace vz

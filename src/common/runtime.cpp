@@ -1,0 +1,59 @@
+// A fixed pool of worker threads. The pool is never destroyed: its threads end with the process,
+// like the tasks on it (the screenshot loop runs for the life of the process).
+#include "common/runtime.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vz::runtime {
+namespace {
+
+class Pool {
+ public:
+  explicit Pool(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+
+  void push(std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !queue_.empty(); });
+        task = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::thread> workers_;
+};
+
+Pool& pool() {
+  // Leaked on purpose: joining workers at exit would wait for the never-ending screenshot loop.
+  static Pool* instance = new Pool(std::max(4u, std::thread::hardware_concurrency()));
+  return *instance;
+}
+
+}  // namespace
+
+void spawn(std::function<void()> task) { pool().push(std::move(task)); }
+
+}  // namespace vz::runtime

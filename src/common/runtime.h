@@ -1,0 +1,13 @@
+// The asynchronous runtime: a small pool of worker threads created on first use. Blocking work
+// (HTTP requests, the screenshot loop, start_screenshot_loop) runs here and posts its result back.
+#pragma once
+
+#include <functional>
+
+namespace vz::runtime {
+
+// Queues `task` on a worker thread. The pool is created by the first call and lives as long as
+// the process; tasks still queued or running when the process exits end with it.
+void spawn(std::function<void()> task);
+
+}  // namespace vz::runtime

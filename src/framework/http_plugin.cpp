@@ -1,0 +1,82 @@
+// The HTTP plugin: the UI's requests made on libcurl off the main thread, held to the allow list.
+#include <memory>
+
+#include "common/base64.h"
+#include "common/runtime.h"
+#include "framework/plugins.h"
+#include "net/http_client.h"
+
+namespace vz::framework {
+namespace {
+
+Result<HttpRequest> read_request(const std::optional<Json>& args) {
+  if (!args || !args->is_object()) return fail("invalid fetch arguments");
+  HttpRequest request;
+  const Json& a = *args;
+  if (!a.contains("url") || !a["url"].is_string()) return fail("fetch needs a url");
+  request.url = a["url"].get<std::string>();
+  if (a.contains("method") && a["method"].is_string()) request.method = a["method"].get<std::string>();
+  static constexpr std::string_view kMethods[] = {"GET",    "POST",    "PUT",  "PATCH",
+                                                  "DELETE", "OPTIONS", "HEAD"};
+  bool known = false;
+  for (auto m : kMethods) known = known || m == request.method;
+  if (!known) return fail("unsupported method " + request.method);
+  if (a.contains("headers") && a["headers"].is_array()) {
+    for (const Json& h : a["headers"]) {
+      if (h.is_array() && h.size() == 2 && h[0].is_string() && h[1].is_string()) {
+        request.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
+      }
+    }
+  }
+  if (a.contains("body") && a["body"].is_string()) {
+    auto body = base64_decode(a["body"].get<std::string>());
+    if (!body) return fail("fetch body is not base64");
+    request.body = std::move(*body);
+  }
+  return request;
+}
+
+class HttpPlugin final : public Plugin {
+ public:
+  explicit HttpPlugin(const AppContext& context)
+      : allow_(std::make_shared<AllowList>(context.http_allow)) {}
+
+  std::string_view name() const override { return "http"; }
+
+  bool handle(std::string_view command, CommandCall& call) override {
+    if (command != "fetch") return false;
+    auto request = read_request(call.args);
+    if (!request) {
+      call.reply.reject(request.error());
+      return true;
+    }
+    runtime::spawn([allow = allow_, request = std::move(request).value(),
+                    reply = std::move(call.reply)]() mutable {
+      auto response = perform_http(std::move(request), allow.get());
+      if (!response) {
+        reply.reject(response.error());
+        return;
+      }
+      Json headers = Json::array();
+      for (const auto& [name, value] : response->headers) headers.push_back({name, value});
+      Json out = Json::object();
+      out["status"] = response->status;
+      out["statusText"] = response->status_text;
+      out["headers"] = std::move(headers);
+      out["body"] = base64_encode(response->body);
+      reply.resolve(out);
+    });
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const AllowList> allow_;
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_http_plugin(const AppContext& context) {
+  return std::make_unique<HttpPlugin>(context);
+}
+
+}  // namespace vz::framework

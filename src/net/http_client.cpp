@@ -1,0 +1,187 @@
+// libcurl transfers with redirects followed by hand.
+#include "net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace vz {
+namespace {
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+struct HeaderState {
+  HttpHeaders headers;
+  std::string status_text;
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<HeaderState*>(user);
+  std::string line(data, size * count);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new response (after 100 Continue or similar) starts a fresh header set.
+    state->headers.clear();
+    auto first = line.find(' ');
+    auto second = first == std::string::npos ? first : line.find(' ', first + 1);
+    state->status_text = second == std::string::npos ? "" : line.substr(second + 1);
+    return size * count;
+  }
+  auto colon = line.find(':');
+  if (colon != std::string::npos && colon > 0) {
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    state->headers.emplace_back(line.substr(0, colon), value);
+  }
+  return size * count;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void drop_header(HttpHeaders& headers, std::string_view name) {
+  headers.erase(std::remove_if(headers.begin(), headers.end(),
+                               [&](const auto& h) { return iequals(h.first, name); }),
+                headers.end());
+}
+
+struct Attempt {
+  long status = 0;
+  HeaderState head;
+  std::string body;
+  std::string redirect_url;
+};
+
+Result<Attempt> attempt(const HttpRequest& request) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return fail("unable to create an HTTP transfer");
+  CURL* c = curl.get();
+  Attempt out;
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connect_timeout_ms);
+  if (request.stall_timeout_s > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.stall_timeout_s);
+  }
+  if (request.total_timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.total_timeout_ms);
+  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &out.body);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &out.head);
+
+  const std::string& method = request.method;
+  if (method == "GET") {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+
+  std::unique_ptr<curl_slist, SlistDeleter> list;
+  bool has_expect = false;
+  for (const auto& [name, value] : request.headers) {
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
+      return fail("invalid header " + name);
+    }
+    if (iequals(name, "expect")) has_expect = true;
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    list.reset(curl_slist_append(list.release(), line.c_str()));
+  }
+  if (!has_expect) list.reset(curl_slist_append(list.release(), "Expect:"));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+
+  char error[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK) {
+    return fail(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
+  }
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+  char* location = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    out.redirect_url = location;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string url_not_allowed_text(std::string_view url) {
+  return "url not allowed on the configured scope: " + std::string(url);
+}
+
+Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
+  global_init();
+  auto current = parse_http_url(request.url);
+  if (!current) return fail("invalid URL: " + request.url);
+  if (allow && !allow->allows(*current)) return fail(url_not_allowed_text(request.url));
+  for (int hop = 0;; ++hop) {
+    auto result = attempt(request);
+    if (!result) return std::move(result).take_error();
+    Attempt& a = *result;
+    const bool redirect = (a.status == 301 || a.status == 302 || a.status == 303 ||
+                           a.status == 307 || a.status == 308) &&
+                          !a.redirect_url.empty();
+    if (!redirect) {
+      HttpResponse response;
+      response.status = a.status;
+      response.status_text = std::move(a.head.status_text);
+      response.headers = std::move(a.head.headers);
+      response.body = std::move(a.body);
+      response.url = request.url;
+      return response;
+    }
+    if (hop >= request.max_redirects) return fail("too many redirects");
+    auto next = parse_http_url(a.redirect_url);
+    if (!next) return fail("invalid redirect URL: " + a.redirect_url);
+    if (allow && !allow->allows(*next)) return fail(url_not_allowed_text(a.redirect_url));
+    if (url_origin(*next) != url_origin(*current)) {
+      drop_header(request.headers, "authorization");
+      drop_header(request.headers, "cookie");
+    }
+    // As browsers do: 303, and 301/302 after a POST, continue as a GET without the body.
+    if (a.status == 303 || ((a.status == 301 || a.status == 302) && request.method == "POST")) {
+      if (request.method != "HEAD") request.method = "GET";
+      request.body.clear();
+      drop_header(request.headers, "content-type");
+      drop_header(request.headers, "content-length");
+    }
+    request.url = a.redirect_url;
+    current = std::move(next);
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,47 @@
+// One HTTP request over libcurl, blocking; run it on a worker thread. Redirects are followed by
+// hand so that every target is checked against the allow list again.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/result.h"
+#include "net/allow_list.h"
+
+namespace vz {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  HttpHeaders headers;
+  std::string body;
+  long connect_timeout_ms = 10'000;
+  // A transfer that moves no byte for this long is a network failure.
+  long stall_timeout_s = 30;
+  // 0: no limit on the whole transfer.
+  long total_timeout_ms = 0;
+  int max_redirects = 10;
+  // Extra certificate authority file to trust (tests); empty: the system store only.
+  std::string ca_file;
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string status_text;
+  HttpHeaders headers;  // of the final response, names as sent
+  std::string body;
+  std::string url;  // the final URL after redirects
+};
+
+// Performs `request`. With `allow` set, the first URL and every redirect target must be on it;
+// a refused URL fails before any connection. `Authorization` is dropped when a redirect changes
+// the origin. Errors are the transport's text ("url not allowed: ...", curl's error text).
+Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow);
+
+// The text of a refusal by the allow list.
+std::string url_not_allowed_text(std::string_view url);
+
+}  // namespace vz

@@ -1,0 +1,91 @@
+// The one way out of the page to the host: commands, events and the HTTP plugin's requests.
+// The host injects `window.__VZ_HOST__` before any page script runs; tests put a stand-in there.
+
+export interface HostEvent<T> {
+  event: string;
+  payload: T;
+}
+
+export interface HostBridge {
+  invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (event: HostEvent<unknown>) => void): () => void;
+}
+
+declare global {
+  interface Window {
+    __VZ_HOST__?: HostBridge;
+  }
+}
+
+function bridge(): HostBridge {
+  const host = window.__VZ_HOST__;
+  if (!host) throw 'The desktop host is not available';
+  return host;
+}
+
+// Calls a host command. Resolves with its JSON value; rejects with the host's error text.
+export function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  try {
+    return bridge().invoke(name, args) as Promise<T>;
+  } catch (error) {
+    return Promise.reject(typeof error === 'string' ? error : String(error));
+  }
+}
+
+// Listens to a host event; returns the function that stops listening.
+export function listen<T>(event: string, handler: (payload: T) => void): () => void {
+  return bridge().listen(event, (e) => handler(e.payload as T));
+}
+
+interface PluginResponse {
+  status: number;
+  statusText: string;
+  headers: [string, string][];
+  body: string; // base64
+}
+
+function toBase64(bytes: Uint8Array): string {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(text);
+}
+
+function fromBase64(text: string): Uint8Array {
+  const raw = atob(text);
+  const bytes = new Uint8Array(raw.length);
+  for (let i = 0; i < raw.length; i += 1) bytes[i] = raw.charCodeAt(i);
+  return bytes;
+}
+
+async function bodyBytes(body: BodyInit | null | undefined): Promise<Uint8Array | null> {
+  if (body === null || body === undefined) return null;
+  if (typeof body === 'string') return new TextEncoder().encode(body);
+  return new Uint8Array(await new Response(body).arrayBuffer());
+}
+
+// fetch() through the host's HTTP plugin, held to the configured allow list. A refused or
+// failed request rejects with a TypeError, as the web view's own fetch does.
+export async function hostFetch(input: string | URL, init: RequestInit = {}): Promise<Response> {
+  const headers: [string, string][] = [];
+  new Headers(init.headers).forEach((value, name) => headers.push([name, value]));
+  const bytes = await bodyBytes(init.body);
+  let reply: PluginResponse;
+  try {
+    reply = await invoke<PluginResponse>('plugin:http|fetch', {
+      method: (init.method ?? 'GET').toUpperCase(),
+      url: String(input),
+      headers,
+      body: bytes ? toBase64(bytes) : null,
+    });
+  } catch (error) {
+    throw new TypeError(typeof error === 'string' ? error : 'Network request failed');
+  }
+  const noBody = reply.status === 204 || reply.status === 205 || reply.status === 304;
+  return new Response(noBody ? null : (fromBase64(reply.body) as BlobPart as BodyInit), {
+    status: reply.status,
+    statusText: reply.statusText,
+    headers: reply.headers,
+  });
+}
