@@ -1,5 +1,6 @@
 // Small text and date functions that every part of the employee console shares: durations, the
 // greeting name, application badges and the local-calendar helpers of the console's calendars.
+import { toDateKey } from '../../shared/time';
 
 export function formatDuration(seconds: number): string {
   const s = Math.max(0, Math.floor(seconds));
@@ -78,6 +79,15 @@ export function parseDateKey(key: string | null | undefined): Date | null {
     return null;
   }
   return new Date(y, m - 1, d);
+}
+
+export function isToday(moment: Date): boolean {
+  return toDateKey(moment) === toDateKey(new Date());
+}
+
+// Noon UTC falls on the same calendar day in the organisation's zone, so this key is the day's.
+export function calendarDayKey(year: number, monthIndex: number, day: number): string {
+  return toDateKey(new Date(Date.UTC(year, monthIndex, day, 12)));
 }
 
 export function daysInMonth(year: number, monthIndex: number): number {

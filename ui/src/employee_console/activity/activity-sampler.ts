@@ -1,0 +1,277 @@
+// Samples the foreground window and the idle time while tracked time runs, keeps the activity
+// rows and the idle figures, and sends closed segments to the backend in batches that survive a
+// backend that is away for a while.
+import { toDateKey } from '../../shared/time';
+import type { ActivitySegment } from '../console-api';
+import {
+  type ConsoleDeps,
+  type SharedSession,
+  isRecord,
+  mayRetryLater,
+  replyJson,
+} from '../console-deps';
+import { Store } from '../frame/store';
+import {
+  type ActivityRow,
+  type OpenSegment,
+  type SampleResult,
+  activeApplicationText,
+  applyWindowSample,
+  closeSegment,
+  employeeTrackingIntervals as intervals,
+  historyActivityRows,
+} from './activity-segments';
+
+export interface ActivityView {
+  rows: ActivityRow[];
+  activeAppText: string;
+  currentIdleSeconds: number;
+  idleTodaySeconds: number;
+}
+
+interface SamplingRun {
+  ended: boolean;
+  inIdle: boolean;
+  idleStartMs: number | null;
+  lastShown: number;
+  startInFlight: boolean;
+  timers: ReturnType<typeof setInterval>[];
+}
+
+function numberOrZero(value: unknown): number {
+  const n = typeof value === 'number' ? value : Number(value);
+  return Number.isFinite(n) ? n : 0;
+}
+
+export class ActivitySampler {
+  readonly view = new Store<ActivityView>({
+    rows: [],
+    activeAppText: '',
+    currentIdleSeconds: 0,
+    idleTodaySeconds: 0,
+  });
+  // The application of the latest sample; a screenshot without an application takes it.
+  lastAppName = '';
+  private open: OpenSegment | null = null;
+  private buffer: ActivitySegment[] = [];
+  private idleTodaySum = 0;
+  private idleDay = '';
+  private run: SamplingRun | null = null;
+  private tracking = false;
+  private flushTimer: ReturnType<typeof setInterval> | null = null;
+
+  constructor(
+    private readonly deps: ConsoleDeps,
+    private readonly session: SharedSession,
+  ) {}
+
+  mount(): void {
+    if (this.flushTimer === null) {
+      this.flushTimer = setInterval(() => void this.flushActivityBuffer(), intervals.activityFlushMs);
+    }
+  }
+
+  unmount(): void {
+    if (this.flushTimer !== null) clearInterval(this.flushTimer);
+    this.flushTimer = null;
+    this.endRun();
+  }
+
+  // Tracking (or the token) changed: the previous run ends and a new one starts.
+  setTracking(tracking: boolean): void {
+    this.tracking = tracking;
+    this.restart();
+  }
+
+  restart(): void {
+    this.endRun();
+    if (!this.tracking) {
+      if (this.session.idleId !== null) {
+        const idleId = this.session.idleId;
+        this.session.idleId = null;
+        this.deps.api.endIdle(this.session.token, idleId).catch((error: unknown) => {
+          this.deps.log.error('Failed to end idle period:', error);
+        });
+      }
+      this.closeOpenSegment();
+      void this.flushActivityBuffer();
+      return;
+    }
+    const run: SamplingRun = {
+      ended: false,
+      inIdle: false,
+      idleStartMs: null,
+      lastShown: 0,
+      startInFlight: false,
+      timers: [],
+    };
+    this.run = run;
+    void this.pollActiveWindow(run);
+    void this.pollIdleTime(run);
+    run.timers.push(
+      setInterval(() => void this.pollActiveWindow(run), intervals.activeWindowPollMs),
+      setInterval(() => void this.pollIdleTime(run), intervals.idlePollMs),
+    );
+  }
+
+  private endRun(): void {
+    const run = this.run;
+    if (!run) return;
+    this.run = null;
+    run.timers.forEach(clearInterval);
+    run.ended = true;
+    if (run.inIdle && this.session.idleId !== null) void this.endIdlePeriod();
+  }
+
+  private applySegments(result: SampleResult): void {
+    this.open = result.open;
+    if (result.closed) this.buffer.push(result.closed);
+    this.view.set({ rows: result.rows });
+  }
+
+  async pollActiveWindow(run: SamplingRun): Promise<void> {
+    let answer: unknown;
+    try {
+      answer = await this.deps.invoke('get_active_window_info');
+    } catch (error) {
+      this.deps.log.error('App poll error:', error);
+      return;
+    }
+    if (run.ended) return;
+    const [app, title] = Array.isArray(answer) ? answer : [];
+    const name = typeof app === 'string' ? app : 'Unknown';
+    const windowTitle = typeof title === 'string' ? title : '';
+    const now = Date.now();
+    this.lastAppName = name;
+    this.view.set({ activeAppText: activeApplicationText(name, windowTitle) });
+    const state = { rows: this.view.get().rows, open: this.open };
+    this.applySegments(applyWindowSample(state, name, windowTitle, now, this.session.sessionId));
+  }
+
+  closeOpenSegment(): void {
+    const state = { rows: this.view.get().rows, open: this.open };
+    this.applySegments(closeSegment(state, Date.now(), this.session.sessionId));
+  }
+
+  async flushActivityBuffer(): Promise<void> {
+    const { token, sessionId } = this.session;
+    if (!token || sessionId === null || this.buffer.length === 0) return;
+    const taken = this.buffer;
+    this.buffer = [];
+    let status: number | null;
+    try {
+      status = (await this.deps.api.sendActivityBatch(token, taken)).status;
+    } catch {
+      status = null;
+    }
+    if (status !== null && status >= 200 && status < 300) return;
+    if (status === 404) {
+      // A backend without the batch endpoint takes the segments one by one.
+      for (const segment of taken) {
+        try {
+          await this.deps.api.sendActivity(token, segment);
+        } catch (error) {
+          this.deps.log.error('Failed to send activity:', error);
+        }
+      }
+      return;
+    }
+    if (mayRetryLater(status)) {
+      this.buffer = [...taken, ...this.buffer];
+      return;
+    }
+    this.deps.log.warn(
+      `Activity batch of ${taken.length} segment(s) refused by the backend (status ${status}); dropped.`,
+    );
+  }
+
+  // Segments waiting to be sent (for the tests and the stop sequence's bookkeeping).
+  pendingSegments(): readonly ActivitySegment[] {
+    return this.buffer;
+  }
+
+  async pollIdleTime(run: SamplingRun): Promise<void> {
+    let answer: unknown;
+    try {
+      answer = await this.deps.invoke('get_idle_time');
+    } catch (error) {
+      this.deps.log.error('get_idle_time invoke error:', error);
+      return;
+    }
+    if (run.ended) return;
+    const t = numberOrZero(answer);
+    if (Math.abs(t - run.lastShown) > 1) {
+      run.lastShown = t;
+      this.view.set({ currentIdleSeconds: t });
+    }
+    const idleNow = t >= intervals.idleThresholdSeconds;
+    if (idleNow && !run.inIdle && !run.startInFlight) {
+      run.idleStartMs = Date.now() - t * 1000;
+      run.inIdle = true;
+      run.startInFlight = true;
+      await this.startIdlePeriod(t);
+      run.startInFlight = false;
+    } else if (!idleNow && run.inIdle && !run.startInFlight) {
+      run.inIdle = false;
+      run.idleStartMs = null;
+      await this.endIdlePeriod();
+    }
+    if (run.inIdle && run.idleStartMs !== null) {
+      const live = Math.floor((Date.now() - run.idleStartMs) / 1000);
+      this.view.set({ idleTodaySeconds: this.idleTodaySum + live });
+    }
+  }
+
+  async startIdlePeriod(idleSeconds: number): Promise<void> {
+    if (this.session.idleId !== null) return;
+    try {
+      const response = await this.deps.api.startIdle(
+        this.session.token,
+        this.session.sessionId as number,
+        idleSeconds,
+      );
+      if (response.status < 200 || response.status >= 300) return;
+      const reply = await replyJson(response);
+      this.session.idleId = isRecord(reply) ? (reply.idle_id ?? null) : null;
+    } catch (error) {
+      this.deps.log.error('Failed to start idle period:', error);
+    }
+  }
+
+  async endIdlePeriod(): Promise<void> {
+    if (this.session.idleId === null) return;
+    const idleId = this.session.idleId;
+    this.session.idleId = null;
+    try {
+      const response = await this.deps.api.endIdle(this.session.token, idleId);
+      if (response.status < 200 || response.status >= 300) return;
+      const reply = await replyJson(response);
+      this.idleTodaySum += numberOrZero(isRecord(reply) ? reply.duration : undefined);
+      this.view.set({ idleTodaySeconds: this.idleTodaySum });
+    } catch (error) {
+      this.deps.log.error('Failed to end idle period:', error);
+    }
+  }
+
+  rollIdleDay(): void {
+    const today = toDateKey(new Date());
+    if (this.idleDay !== '' && this.idleDay !== today) {
+      this.idleTodaySum = 0;
+      this.view.set({ idleTodaySeconds: 0 });
+    }
+    this.idleDay = today;
+  }
+
+  forgetOpenSegment(): void {
+    this.open = null;
+  }
+
+  // The stop clears what the cards show of the last sample.
+  clearLiveFigures(): void {
+    this.view.set({ activeAppText: '', currentIdleSeconds: 0 });
+  }
+
+  applyHistory(history: unknown): void {
+    this.view.set({ rows: historyActivityRows(history, new Date()) });
+  }
+}

@@ -1,0 +1,29 @@
+// A small observable state holder: the console's engines keep their rendered state here and
+// components read it through useSyncExternalStore.
+import { useSyncExternalStore } from 'react';
+
+export class Store<T extends object> {
+  private state: T;
+  private readonly listeners = new Set<() => void>();
+
+  constructor(initial: T) {
+    this.state = initial;
+  }
+
+  get = (): T => this.state;
+
+  set(patch: Partial<T> | ((state: T) => Partial<T>)): void {
+    const next = typeof patch === 'function' ? patch(this.state) : patch;
+    this.state = { ...this.state, ...next };
+    for (const listener of Array.from(this.listeners)) listener();
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+}
+
+export function useStore<T extends object>(store: Store<T>): T {
+  return useSyncExternalStore(store.subscribe, store.get, store.get);
+}

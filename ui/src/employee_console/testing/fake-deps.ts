@@ -1,0 +1,103 @@
+// Stand-ins for the console's outside world in unit tests: a backend whose answers each test
+// sets per call, host commands that record their order, and sounds, alerts and log lines kept.
+import { consoleApi, type ConsoleApi } from '../console-api';
+import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
+
+export type Answer = { status: number; body?: unknown } | 'no-reply';
+type Responder = (...args: unknown[]) => Answer;
+
+export interface FakeWorld {
+  deps: ConsoleDeps;
+  session: SharedSession;
+  // Every call in order: "api:startSession", "host:start_tracking", "play:startTrack", ...
+  events: string[];
+  apiCalls: Array<{ name: keyof ConsoleApi; args: unknown[] }>;
+  alerts: string[];
+  errors: unknown[][];
+  warnings: unknown[][];
+  answer(name: keyof ConsoleApi, responder: Responder | Answer): void;
+  host(name: string, handler: (args?: Record<string, unknown>) => unknown): void;
+  emit(event: string, payload: unknown): void;
+}
+
+function toResponse(answer: Answer): Promise<Response> {
+  if (answer === 'no-reply') return Promise.reject(new TypeError('connection refused'));
+  const body =
+    answer.body === undefined
+      ? ''
+      : typeof answer.body === 'string'
+        ? answer.body
+        : JSON.stringify(answer.body);
+  return Promise.resolve(new Response(body, { status: answer.status }));
+}
+
+export function fakeWorld(): FakeWorld {
+  const events: string[] = [];
+  const apiCalls: FakeWorld['apiCalls'] = [];
+  const responders = new Map<string, Responder>();
+  const hostHandlers = new Map<string, (args?: Record<string, unknown>) => unknown>();
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const alerts: string[] = [];
+  const errors: unknown[][] = [];
+  const warnings: unknown[][] = [];
+
+  const api = {} as Record<string, (token: string, ...args: unknown[]) => Promise<Response>>;
+  for (const name of Object.keys(consoleApi) as Array<keyof ConsoleApi>) {
+    api[name] = (_token: string, ...args: unknown[]) => {
+      events.push(`api:${name}`);
+      apiCalls.push({ name, args });
+      const responder = responders.get(name);
+      return toResponse(responder ? responder(...args) : { status: 200, body: {} });
+    };
+  }
+
+  const deps: ConsoleDeps = {
+    api: api as unknown as ConsoleApi,
+    invoke: <T>(name: string, args?: Record<string, unknown>) => {
+      events.push(`host:${name}`);
+      const handler = hostHandlers.get(name);
+      try {
+        return Promise.resolve((handler ? handler(args) : null) as T);
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    },
+    listen: <T>(event: string, handler: (payload: T) => void) => {
+      const set = listeners.get(event) ?? new Set();
+      listeners.set(event, set);
+      const entry = handler as (payload: unknown) => void;
+      set.add(entry);
+      return () => set.delete(entry);
+    },
+    play: (sound: SoundName) => events.push(`play:${sound}`),
+    alert: (text: string) => alerts.push(text),
+    log: {
+      error: (...args: unknown[]) => errors.push(args),
+      warn: (...args: unknown[]) => warnings.push(args),
+    },
+  };
+
+  return {
+    deps,
+    session: { token: 'tok-1', sessionId: null, idleId: null },
+    events,
+    apiCalls,
+    alerts,
+    errors,
+    warnings,
+    answer(name, responder) {
+      responders.set(name, typeof responder === 'function' ? responder : () => responder);
+    },
+    host(name, handler) {
+      hostHandlers.set(name, handler);
+    },
+    emit(event, payload) {
+      for (const handler of listeners.get(event) ?? []) handler(payload);
+    },
+  };
+}
+
+// Lets every pending promise callback run (fake timers do not advance microtasks by themselves).
+export async function settle(rounds = 20): Promise<void> {
+  for (let i = 0; i < rounds; i += 1) await Promise.resolve();
+}

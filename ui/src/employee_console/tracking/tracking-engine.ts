@@ -1,0 +1,345 @@
+// Tracked time: keeps the backend session, the host's tracking and screenshot flags and the
+// console's own tracking state in step through start, stop, the forced stop, the stale-session
+// check when the console opens, the worked-today figure and the console's logout.
+import { getInstallationId } from '../../shared/installation';
+import { toDateKey } from '../../shared/time';
+import type { ActivitySampler } from '../activity/activity-sampler';
+import { employeeTrackingIntervals } from '../activity/activity-segments';
+import {
+  type ConsoleDeps,
+  type SharedSession,
+  failureText,
+  isRecord,
+  replyJson,
+  sleep,
+} from '../console-deps';
+import { formatHms } from '../frame/console-format';
+import { type UserProfile, screenshotUserName } from '../frame/profile';
+import { Store } from '../frame/store';
+import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
+import { workedTodaySeconds } from './tracking-rules';
+
+export interface TrackingView {
+  tracking: boolean;
+  busy: boolean;
+  // False until the stale-session check at console start has finished; Start waits for it.
+  ready: boolean;
+  timerText: string;
+  workedTodaySeconds: number;
+}
+
+export interface TrackingHooks {
+  profile(): UserProfile | null;
+  screenshotsEnabled(): boolean;
+  onLogout(): void;
+}
+
+export class TrackingEngine {
+  readonly view = new Store<TrackingView>({
+    tracking: false,
+    busy: false,
+    ready: false,
+    timerText: '00:00:00',
+    workedTodaySeconds: 0,
+  });
+  private lock = false;
+  private startTime: number | null = null;
+  private sessionTimer: ReturnType<typeof setInterval> | null = null;
+  private refreshTimer: ReturnType<typeof setInterval> | null = null;
+  private workedTodayDay = '';
+  private historyLoaded = false;
+  private timezoneValid = true;
+  private mounted = false;
+
+  constructor(
+    private readonly deps: ConsoleDeps,
+    private readonly session: SharedSession,
+    private readonly sampler: ActivitySampler,
+    private readonly feed: ScreenshotFeed,
+    private readonly hooks: TrackingHooks,
+  ) {}
+
+  get tracking(): boolean {
+    return this.view.get().tracking;
+  }
+
+  mount(): void {
+    if (this.mounted) return;
+    this.mounted = true;
+    this.loadHistoryOnce();
+    void this.refreshWorkedToday();
+    this.refreshTimer = setInterval(
+      () => void this.refreshWorkedToday(),
+      employeeTrackingIntervals.workedTodayRefreshMs,
+    );
+  }
+
+  // Once per console, as soon as a token is there.
+  private loadHistoryOnce(): void {
+    if (this.historyLoaded || !this.session.token) return;
+    this.historyLoaded = true;
+    void this.loadTrackingHistory();
+  }
+
+  tokenChanged(): void {
+    if (!this.mounted) return;
+    this.loadHistoryOnce();
+    void this.refreshWorkedToday();
+  }
+
+  // No backend request on unmount: the session left open is closed by the next console's check.
+  unmount(): void {
+    if (!this.mounted) return;
+    this.mounted = false;
+    if (this.refreshTimer !== null) clearInterval(this.refreshTimer);
+    this.refreshTimer = null;
+    if (this.tracking) {
+      this.deps.invoke('stop_tracking').catch(() => {});
+      this.deps.invoke('stop_screenshot_loop').catch(() => {});
+    }
+    this.stopSessionTimer();
+  }
+
+  setTimezoneValid(valid: boolean): void {
+    this.timezoneValid = valid;
+    this.checkTimezone();
+  }
+
+  private checkTimezone(): void {
+    if (!this.timezoneValid && this.tracking) {
+      this.deps.log.error('The system time zone is not the required one; tracking was stopped.');
+      void this.forceStopTracking();
+    }
+  }
+
+  private setTracking(tracking: boolean): void {
+    if (tracking === this.tracking) return;
+    this.view.set({ tracking });
+    this.sampler.setTracking(tracking);
+    this.checkTimezone();
+  }
+
+  private startSessionTimer(): void {
+    this.stopSessionTimer();
+    this.sessionTimer = setInterval(() => {
+      if (this.startTime === null) return;
+      const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
+      this.view.set((v) => ({
+        timerText: formatHms(elapsed),
+        workedTodaySeconds: v.workedTodaySeconds + 1,
+      }));
+    }, 1000);
+  }
+
+  private stopSessionTimer(): void {
+    if (this.sessionTimer !== null) clearInterval(this.sessionTimer);
+    this.sessionTimer = null;
+  }
+
+  private resetTimer(): void {
+    this.stopSessionTimer();
+    this.startTime = null;
+    this.view.set({ timerText: '00:00:00' });
+  }
+
+  async toggleTracking(): Promise<void> {
+    const view = this.view.get();
+    if (view.busy || this.lock || !view.ready) return;
+    this.lock = true;
+    this.view.set({ busy: true });
+    try {
+      if (view.tracking) await this.stop();
+      else await this.start();
+    } finally {
+      this.lock = false;
+      this.view.set({ busy: false });
+    }
+  }
+
+  private async start(): Promise<void> {
+    this.stopSessionTimer();
+    this.deps.play('startTrack');
+    this.sampler.rollIdleDay();
+    this.session.idleId = null;
+    try {
+      const deviceUuid = getInstallationId('installation_id');
+      const response = await this.deps.api.startSession(this.session.token, deviceUuid);
+      if (!response.ok) throw new Error(`Start tracking failed: ${response.status}`);
+      const reply = await replyJson(response);
+      const sessionId = isRecord(reply) ? reply.session_id : undefined;
+      if (sessionId === undefined || sessionId === null || sessionId === '') {
+        throw new Error('No session_id in response');
+      }
+      this.session.sessionId = sessionId as number;
+    } catch (error) {
+      this.deps.log.error('Failed to start tracking:', error);
+      this.resetTimer();
+      return;
+    }
+    this.startTime = Date.now();
+    this.view.set({ timerText: '00:00:00' });
+    this.startSessionTimer();
+    try {
+      await this.deps.invoke('start_tracking');
+    } catch (error) {
+      this.deps.log.error('Failed to start tracking on the host:', error);
+    }
+    if (this.hooks.screenshotsEnabled()) {
+      try {
+        await this.deps.invoke('start_screenshot_loop', {
+          userName: screenshotUserName(this.hooks.profile()),
+        });
+      } catch (error) {
+        this.deps.log.error('Failed to start screenshot loop:', failureText(error));
+        this.deps.alert(failureText(error));
+      }
+    } else {
+      await this.deps.invoke('stop_screenshot_loop').catch(() => {});
+    }
+    this.setTracking(true);
+  }
+
+  private async stop(): Promise<void> {
+    try {
+      this.deps.play('stopTrack');
+      await this.endHeldIdlePeriod();
+      this.sampler.closeOpenSegment();
+      await this.sampler.flushActivityBuffer();
+      this.resetTimer();
+      this.sampler.clearLiveFigures();
+      await this.closeBackendSession();
+      await this.stopHostFlags();
+      this.setTracking(false);
+    } catch (error) {
+      this.deps.log.error('Failed to stop tracking:', error);
+      this.setTracking(false);
+    }
+  }
+
+  private async endHeldIdlePeriod(): Promise<void> {
+    if (this.session.idleId === null) return;
+    const idleId = this.session.idleId;
+    this.session.idleId = null;
+    try {
+      await this.deps.api.endIdle(this.session.token, idleId);
+    } catch (error) {
+      this.deps.log.error('Failed to end idle period:', error);
+    }
+  }
+
+  private async closeBackendSession(): Promise<void> {
+    const sessionId = this.session.sessionId;
+    if (sessionId === null) return;
+    try {
+      await this.deps.api.stopSession(this.session.token, sessionId);
+    } catch (error) {
+      this.deps.log.error('Failed to stop the tracking session:', error);
+    }
+    this.session.sessionId = null;
+  }
+
+  private async stopHostFlags(): Promise<void> {
+    for (const command of ['stop_tracking', 'stop_screenshot_loop']) {
+      try {
+        await this.deps.invoke(command);
+      } catch (error) {
+        this.deps.log.error(`Failed to call ${command}:`, error);
+      }
+    }
+  }
+
+  // The stop no user asked for: a wrong time zone, or the end of the stale-session check.
+  async forceStopTracking(): Promise<void> {
+    this.stopSessionTimer();
+    this.setTracking(false);
+    this.startTime = null;
+    this.view.set({ timerText: '00:00:00' });
+    const sessionId = this.session.sessionId;
+    if (sessionId !== null) {
+      await this.deps.api.stopSession(this.session.token, sessionId).catch(() => {});
+      await this.deps.invoke('stop_tracking').catch(() => {});
+      await this.deps.invoke('stop_screenshot_loop').catch(() => {});
+      if (this.session.sessionId === sessionId) this.session.sessionId = null;
+    }
+    this.sampler.rollIdleDay();
+    this.sampler.forgetOpenSegment();
+  }
+
+  async loadTrackingHistory(): Promise<void> {
+    const history = (async () => {
+      try {
+        const reply = await replyJson(await this.deps.api.history(this.session.token));
+        if (!Array.isArray(reply)) return;
+        const now = new Date();
+        this.feed.clearSeen();
+        this.feed.applyHistory(reply);
+        this.sampler.applyHistory(reply);
+        this.workedTodayDay = toDateKey(now);
+        this.view.set({ workedTodaySeconds: workedTodaySeconds(reply, now) });
+      } catch (error) {
+        this.deps.log.error('Failed to load history:', error);
+      }
+    })();
+    const staleCheck = (async () => {
+      try {
+        const reply = await replyJson(await this.deps.api.currentSession(this.session.token));
+        if (isRecord(reply) && reply.has_active_session === true) {
+          const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
+            () => true,
+            () => false,
+          );
+          if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
+        }
+      } catch {
+        // An unreadable answer leaves nothing to close; the forced stop below still runs.
+      }
+      await this.forceStopTracking();
+      this.view.set({ ready: true });
+    })();
+    await Promise.all([history, staleCheck]);
+  }
+
+  async refreshWorkedToday(): Promise<void> {
+    const { token } = this.session;
+    if (!token) return;
+    const today = toDateKey(new Date());
+    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) {
+      this.workedTodayDay = today;
+      this.view.set({ workedTodaySeconds: 0 });
+      this.feed.clearSeen();
+    }
+    try {
+      const response = await this.deps.api.history(token, today);
+      if (!response.ok) return;
+      const reply = await replyJson(response);
+      if (!Array.isArray(reply)) throw new Error('the history is not a list');
+      this.view.set({ workedTodaySeconds: workedTodaySeconds(reply, new Date()) });
+    } catch (error) {
+      this.deps.log.error('Failed to refresh worked time', error);
+    }
+  }
+
+  async logoutFromConsole(): Promise<void> {
+    if (this.view.get().busy) return;
+    this.view.set({ busy: true });
+    try {
+      if (this.tracking) {
+        this.sampler.closeOpenSegment();
+        await this.sampler.flushActivityBuffer();
+        this.stopSessionTimer();
+        this.startTime = null;
+        await this.closeBackendSession();
+        await this.stopHostFlags();
+      }
+      this.stopSessionTimer();
+      this.deps.play('logout');
+      await this.deps.api.logout(this.session.token).catch(() => {});
+      await sleep(300);
+      this.hooks.onLogout();
+    } catch (error) {
+      this.deps.log.error('Logout error:', error);
+    } finally {
+      this.view.set({ busy: false });
+    }
+  }
+}
