@@ -215,6 +215,9 @@ export class ActivitySampler {
       run.inIdle = false;
       run.idleStartMs = null;
       await this.endIdlePeriod();
+      // The live count of the stretch gives way to the backend's figures, also when the period
+      // could not be opened or closed.
+      this.view.set({ idleTodaySeconds: this.idleTodaySum });
     }
     if (run.inIdle && run.idleStartMs !== null) {
       const live = Math.floor((Date.now() - run.idleStartMs) / 1000);

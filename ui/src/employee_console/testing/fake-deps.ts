@@ -28,7 +28,8 @@ function toResponse(answer: Answer): Promise<Response> {
       : typeof answer.body === 'string'
         ? answer.body
         : JSON.stringify(answer.body);
-  return Promise.resolve(new Response(body, { status: answer.status }));
+  const empty = answer.status === 204 || answer.status === 205 || answer.status === 304;
+  return Promise.resolve(new Response(empty ? null : body, { status: answer.status }));
 }
 
 export function fakeWorld(): FakeWorld {

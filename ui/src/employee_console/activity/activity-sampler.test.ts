@@ -1,0 +1,192 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ActivitySegment } from '../console-api';
+import { type Answer, type FakeWorld, fakeWorld } from '../testing/fake-deps';
+import { ActivitySampler } from './activity-sampler';
+
+let world: FakeWorld;
+let sampler: ActivitySampler;
+let current: string;
+let answerDelayMs: number;
+let idle: number;
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
+  world = fakeWorld();
+  world.session.sessionId = 41;
+  current = 'A';
+  answerDelayMs = 0;
+  idle = 0;
+  world.host('get_active_window_info', () => {
+    const answer = [current, 'title'];
+    if (answerDelayMs === 0) return answer;
+    return new Promise((resolve) => setTimeout(() => resolve(answer), answerDelayMs));
+  });
+  world.host('get_idle_time', () => idle);
+  sampler = new ActivitySampler(world.deps, world.session);
+  sampler.mount();
+});
+
+afterEach(() => {
+  sampler.unmount();
+  vi.useRealTimers();
+});
+
+// The foreground application of the next window sample (5 s later).
+async function show(app: string) {
+  current = app;
+  await vi.advanceTimersByTimeAsync(5000);
+}
+
+const batches = () =>
+  world.apiCalls
+    .filter((c) => c.name === 'sendActivityBatch')
+    .map((c) => (c.args[0] as ActivitySegment[]).map((s) => s.app_name));
+const singles = () =>
+  world.apiCalls.filter((c) => c.name === 'sendActivity').map((c) => (c.args[0] as ActivitySegment).app_name);
+
+describe('activity flush', () => {
+  it.each<{ name: string; first: Answer; batches: string[][]; singles: string[]; kept: string[] }>([
+    { name: 'delivered', first: { status: 201 }, batches: [['A', 'B'], ['C']], singles: [], kept: [] },
+    { name: '404: one by one', first: { status: 404 }, batches: [['A', 'B'], ['C']], singles: ['A', 'B'], kept: [] },
+    { name: '500: again, ahead of newer', first: { status: 500 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
+    { name: 'no reply: again', first: 'no-reply', batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
+    { name: '401: kept until the sign-out', first: { status: 401 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
+    { name: '429: again', first: { status: 429 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
+    { name: '422: refused for good, dropped', first: { status: 422 }, batches: [['A', 'B'], ['C']], singles: [], kept: [] },
+  ])('$name', async (c) => {
+    let calls = 0;
+    world.answer('sendActivityBatch', () => (calls++ === 0 ? c.first : { status: 200 }));
+    sampler.setTracking(true);
+    await show('B');
+    await show('C');
+    await sampler.flushActivityBuffer();
+    // A newer segment closes after the first batch's fate is settled.
+    await show('D');
+    await sampler.flushActivityBuffer();
+    expect(batches()).toEqual(c.batches);
+    expect(singles()).toEqual(c.singles);
+    expect(sampler.pendingSegments().map((s) => s.app_name)).toEqual(c.kept);
+    expect(world.warnings.length).toBe(c.first !== 'no-reply' && c.first.status === 422 ? 1 : 0);
+  });
+
+  it('a 404 batch whose single sends fail loses only those segments', async () => {
+    world.answer('sendActivityBatch', { status: 404 });
+    world.answer('sendActivity', (segment) =>
+      (segment as ActivitySegment).app_name === 'A' ? 'no-reply' : { status: 200 },
+    );
+    sampler.setTracking(true);
+    await show('B');
+    await show('C');
+    await sampler.flushActivityBuffer();
+    expect(singles()).toEqual(['A', 'B']);
+    expect(world.errors.map((e) => e[0])).toEqual(['Failed to send activity:']);
+    expect(sampler.pendingSegments()).toEqual([]);
+  });
+
+  it('drops a segment under 2 s and sends one unchanged window at its full length', async () => {
+    // A slow answer opens A at 4 s; B at 5 s leaves A 1 s long.
+    answerDelayMs = 4000;
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(4000);
+    answerDelayMs = 0;
+    await show('B');
+    // B opened at 5 s; the stop comes at 65 s.
+    await vi.advanceTimersByTimeAsync(56000);
+    sampler.setTracking(false);
+    await vi.advanceTimersByTimeAsync(0);
+    const sent = world.apiCalls.filter((c) => c.name === 'sendActivityBatch').flatMap((c) => c.args[0] as ActivitySegment[]);
+    expect(sent).toEqual([
+      { session_id: 41, app_name: 'B', window_title: 'title', duration_seconds: 60, is_idle: false },
+    ]);
+    expect(sampler.view.get().rows.map((r) => [r.app, r.durationSeconds])).toEqual([['B', 60]]);
+  });
+
+  it('keeps the row of a 1 s segment closed by a stop but does not send it', async () => {
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(1500);
+    sampler.setTracking(false);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(batches()).toEqual([]);
+    expect(sampler.view.get().rows.map((r) => [r.app, r.durationSeconds])).toEqual([['A', 1]]);
+  });
+});
+
+describe('idle periods', () => {
+  beforeEach(() => {
+    world.answer('startIdle', { status: 200, body: { idle_id: 'idle-9' } });
+    world.answer('endIdle', { status: 200, body: { duration: 420 } });
+  });
+
+  it.each([
+    [299, false],
+    [300, true],
+  ])('an idle time of %i s opens a period: %s', async (seconds, opens) => {
+    idle = seconds;
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(0);
+    const starts = world.apiCalls.filter((c) => c.name === 'startIdle');
+    expect(starts.map((c) => c.args)).toEqual(opens ? [[41, 300]] : []);
+  });
+
+  it('counts the stretch live from the last input, then the backend figure', async () => {
+    idle = 330;
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(world.session.idleId).toBe('idle-9');
+    expect(sampler.view.get().idleTodaySeconds).toBe(330);
+    idle = 340;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(sampler.view.get().idleTodaySeconds).toBe(340);
+    idle = 2;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(world.apiCalls.filter((c) => c.name === 'endIdle').map((c) => c.args)).toEqual([['idle-9']]);
+    expect(world.session.idleId).toBeNull();
+    expect(sampler.view.get().idleTodaySeconds).toBe(420);
+    // A second stretch adds to the first; an unreadable duration adds nothing.
+    world.answer('endIdle', { status: 200, body: { duration: 'n/a' } });
+    idle = 600;
+    await vi.advanceTimersByTimeAsync(10000);
+    idle = 0;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(sampler.view.get().idleTodaySeconds).toBe(420);
+    expect(world.apiCalls.filter((c) => c.name === 'startIdle')).toHaveLength(2);
+  });
+
+  it('shows the current idle only when it moved by more than a second', async () => {
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(0);
+    idle = 1;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(sampler.view.get().currentIdleSeconds).toBe(0);
+    idle = 5;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(sampler.view.get().currentIdleSeconds).toBe(5);
+  });
+
+  it('a failed start is not retried within the stretch and nothing is ended', async () => {
+    world.answer('startIdle', 'no-reply');
+    idle = 400;
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(30000);
+    idle = 0;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(world.apiCalls.filter((c) => c.name === 'startIdle')).toHaveLength(1);
+    expect(world.apiCalls.filter((c) => c.name === 'endIdle')).toHaveLength(0);
+    expect(sampler.view.get().idleTodaySeconds).toBe(0);
+  });
+
+  it('the first start of a new day resets Idle Today', async () => {
+    sampler.rollIdleDay();
+    idle = 300;
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(0);
+    sampler.setTracking(false);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(sampler.view.get().idleTodaySeconds).toBe(420);
+    sampler.rollIdleDay();
+    expect(sampler.view.get().idleTodaySeconds).toBe(420);
+    vi.setSystemTime(new Date('2026-03-10T18:31:00Z'));
+    sampler.rollIdleDay();
+    expect(sampler.view.get().idleTodaySeconds).toBe(0);
+  });
+});
