@@ -1,46 +1,210 @@
-// The employee console's frame as App mounts it. Its features come with the console itself;
-// until then it shows whose profile the token belongs to.
-import { useEffect, useState } from 'react';
-import { backendFetch, readJsonObject } from '../shared/backend';
-import { ConsolePlaceholder } from '../shell/ConsolePlaceholder';
+// The employee's screen: the frame (header, greeting, stat cards, tabs, right column, footer)
+// around tracked time, activity, screenshots, attendance, leave, calendar, manual hours,
+// support and the profile editor.
+import { useCallback, useEffect, useState } from 'react';
+import { appVersion } from '../shared/config';
+import { formatLongDate, toDateKey } from '../shared/time';
+import { NotificationCenter } from '../shell/notifications/NotificationCenter';
+import { ActiveAppCard, TopAppsCard } from './activity/ActivityCards';
+import { ConsoleHeader } from './frame/ConsoleHeader';
+import { ProfileButton } from './frame/ProfileButton';
+import { StatCards } from './frame/StatCards';
+import { TabCard, type TabId, tabForTarget } from './frame/TabCard';
+import { useTabBody } from './frame/TabBody';
+import { greetingName } from './frame/console-format';
+import { useStore } from './frame/store';
+import { useConsoleEngine } from './frame/use-console-engine';
+import { useSounds } from './frame/use-sounds';
+import { ManualHoursDialog } from './hours/ManualHoursDialog';
+import { useManualHours } from './hours/use-manual-hours';
+import { useManualHoursForm } from './hours/use-manual-hours-form';
+import { LeaveRequestDialog } from './leave/LeaveRequestDialog';
+import { useLeaveData } from './leave/use-leave-data';
+import { useLeaveForm } from './leave/use-leave-form';
+import { ProfileEditor } from './profile/ProfileEditor';
+import { ScreenshotPreview } from './screenshots/ScreenshotPreview';
+import { type ScreenshotFeedEntry, feedPage } from './screenshots/feed-rules';
+import { SupportCard, SupportTicketDialog } from './support/SupportTicket';
+import { useSupportTicket } from './support/use-support-ticket';
+import { TrackingControl } from './tracking/TrackingControl';
+import './console.css';
 
 export interface EmployeeConsoleProps {
   token: string;
-  role: 'employee';
+  role?: string;
   onLogout: () => void;
-  timezoneValid: boolean;
+  timezoneValid?: boolean;
   canAccessHrConsole?: boolean;
   onSwitchToHrConsole?: () => void;
 }
 
-export function EmployeeConsole({ token, role, onLogout, canAccessHrConsole, onSwitchToHrConsole }: EmployeeConsoleProps) {
-  const [email, setEmail] = useState('');
+const mutedKey = 'veraroZuzovaMuted';
+
+function useNow(): Date {
+  const [now, setNow] = useState(() => new Date());
   useEffect(() => {
-    let gone = false;
-    backendFetch('/auth/me', { token })
-      .then((response): Promise<Record<string, unknown>> | Record<string, unknown> => (response.ok ? readJsonObject(response) : {}))
-      .then((profile) => {
-        if (!gone && typeof profile.email === 'string') setEmail(profile.email);
-      })
-      .catch(() => {});
-    return () => {
-      gone = true;
-    };
-  }, [token]);
+    const timer = setInterval(() => setNow(new Date()), 1000);
+    return () => clearInterval(timer);
+  }, []);
+  return now;
+}
+
+export function EmployeeConsole(props: EmployeeConsoleProps) {
+  const { token, role = 'employee', timezoneValid = true } = props;
+  const [darkMode, setDarkMode] = useState(true);
+  const [muted, setMuted] = useState(() => localStorage.getItem(mutedKey) === 'true');
+  useEffect(() => localStorage.setItem(mutedKey, muted ? 'true' : 'false'), [muted]);
+  const [tab, setTab] = useState<TabId>('screenshots');
+  const [editorOpen, setEditorOpen] = useState(false);
+  const [preview, setPreview] = useState<ScreenshotFeedEntry | null>(null);
+  const [attendanceDate, setAttendanceDate] = useState(() => toDateKey(new Date()));
+  const now = useNow();
+  const play = useSounds(muted);
+  const engine = useConsoleEngine({ token, timezoneValid, onLogout: props.onLogout, play });
+  const tracking = useStore(engine.tracking.view);
+  const activity = useStore(engine.sampler.view);
+  const feed = useStore(engine.feed.view);
+  const profileView = useStore(engine.profile.view);
+  const leave = useLeaveData(token);
+  const leaveForm = useLeaveForm({
+    token,
+    requests: leave.requests,
+    policy: leave.policy,
+    joiningDate: profileView.profile?.joining_date,
+    onSubmitted: leave.addRequests,
+  });
+  const manualHours = useManualHours(token);
+  const manualForm = useManualHoursForm(token, manualHours.add);
+  const support = useSupportTicket(token);
+  const page = feedPage(feed.entries, feed.failedImages, feed.page);
+
+  const navigate = useCallback(
+    (target: string) => {
+      const next = tabForTarget(target);
+      // "support" has no tab of its own: it opens the support ticket form.
+      if (next === 'support') support.openForm();
+      else if (next) setTab(next);
+    },
+    [support],
+  );
+
+  const { body, badge } = useTabBody({
+    tab,
+    token,
+    role,
+    darkMode,
+    screenshotsEnabled: profileView.screenshotsEnabled,
+    feed: page,
+    onFeedPage: (n) => engine.feed.setPage(n),
+    onOpenShot: setPreview,
+    onImageFailed: (src) => engine.feed.imageFailed(src),
+    activityRows: activity.rows,
+    attendanceDate,
+    onAttendanceDate: setAttendanceDate,
+    onRequestManualHours: (date) => {
+      setTab('manual-hours');
+      manualForm.openForm(date);
+    },
+    leave,
+    onRequestLeave: leaveForm.openForm,
+    manualHours: manualHours.requests,
+    onLogHours: () => manualForm.openForm(),
+  });
+
+  const fullName = profileView.form.full_name;
   return (
-    <ConsolePlaceholder
-      title="Telemetry Link Active"
-      token={token}
-      role={role}
-      email={email}
-      onLogout={onLogout}
-      actions={
-        canAccessHrConsole && onSwitchToHrConsole ? (
-          <button type="button" className="vz-primary" onClick={onSwitchToHrConsole}>
-            Switch to HR Console
-          </button>
-        ) : null
-      }
-    />
+    <div className={`ec-root ${darkMode ? 'ec-dark' : 'ec-light'}`}>
+      <ConsoleHeader
+        now={now}
+        muted={muted}
+        darkMode={darkMode}
+        onToggleMute={() => setMuted((value) => !value)}
+        onToggleDark={() => setDarkMode((value) => !value)}
+        onSwitchToHrConsole={props.canAccessHrConsole ? props.onSwitchToHrConsole : undefined}
+        notifications={<NotificationCenter token={token} isDarkMode={darkMode} role={role} onNavigate={navigate} />}
+        profile={
+          <ProfileButton
+            fullName={fullName}
+            email={profileView.form.email}
+            avatarUrl={profileView.avatarUrl}
+            onAvatarFailed={() => engine.profile.setAvatar(null)}
+            onSettings={() => setEditorOpen(true)}
+            onLogout={() => void engine.tracking.logoutFromConsole()}
+          />
+        }
+      />
+      <main className="ec-main">
+        <div className="ec-content">
+          <section className="ec-welcome">
+            <div>
+              <h1>Welcome back, {greetingName(fullName)}!</h1>
+              <div className="ec-muted">{formatLongDate(now)}</div>
+            </div>
+            <span className="ec-pill" aria-label="Tracking status">
+              <span className={`ec-dot ${tracking.tracking ? 'ec-live' : ''}`} />
+              {tracking.tracking ? 'Tracking Active' : 'Tracking Paused'}
+            </span>
+          </section>
+          <StatCards
+            tracking={tracking.tracking}
+            timerText={tracking.timerText}
+            workedTodaySeconds={tracking.workedTodaySeconds}
+            onWorkedToday={() => {
+              setAttendanceDate(toDateKey(new Date()));
+              setTab('attendance');
+            }}
+            screenshotsEnabled={profileView.screenshotsEnabled}
+            screenshotCount={feed.count}
+            idleTodaySeconds={activity.idleTodaySeconds}
+            currentIdleSeconds={activity.currentIdleSeconds}
+          />
+          <div className="ec-columns">
+            <div className="ec-column">
+              <TrackingControl
+                tracking={tracking.tracking}
+                busy={tracking.busy}
+                ready={tracking.ready}
+                activeAppText={activity.activeAppText}
+                currentIdleSeconds={activity.currentIdleSeconds}
+                onToggle={() => void engine.tracking.toggleTracking()}
+              />
+              <TabCard active={tab} onSelect={setTab} badge={badge}>
+                {body}
+              </TabCard>
+            </div>
+            <div className="ec-column">
+              <ActiveAppCard text={activity.activeAppText} />
+              <TopAppsCard rows={activity.rows} />
+              <SupportCard onOpen={support.openForm} />
+            </div>
+          </div>
+        </div>
+      </main>
+      <footer className="ec-footer">Zudude v{appVersion} · Employee Console · Powered by Rovedi</footer>
+      {editorOpen && (
+        <ProfileEditor
+          token={token}
+          profile={profileView.profile}
+          form={profileView.form}
+          avatarUrl={profileView.avatarUrl}
+          onSaved={(saved) => engine.profile.setProfile(saved)}
+          onClose={() => {
+            engine.profile.resetAvatar();
+            setEditorOpen(false);
+          }}
+        />
+      )}
+      {support.open && <SupportTicketDialog state={support} />}
+      {preview && <ScreenshotPreview entry={preview} onClose={() => setPreview(null)} />}
+      {leaveForm.open && (
+        <LeaveRequestDialog
+          state={leaveForm}
+          policy={leave.policy}
+          requests={leave.requests}
+          joiningDate={profileView.profile?.joining_date}
+        />
+      )}
+      {manualForm.open && <ManualHoursDialog state={manualForm} />}
+    </div>
   );
 }

@@ -33,7 +33,7 @@ describe('12-hour times', () => {
 describe('manual hours request checks', () => {
   const today = '2026-03-11';
   const form = { date: '2026-03-10', startTime: '09:00', endTime: '17:00', reason: ' Site visit ' };
-  it.each([
+  it.each<[string, Partial<typeof form>, string | { hours: number }]>([
     ['across midnight', { startTime: '22:00', endTime: '02:00' }, { hours: 4 }],
     ['to the last minute of the day', { startTime: '00:00', endTime: '23:59' }, { hours: 23.98 }],
     ['a third of an hour', { endTime: '17:20' }, { hours: 8.33 }],

@@ -1,0 +1,62 @@
+// The console's header: logo and title, the clock, the switch to the HR console, the mute
+// button, the notification bell, the dark-mode switch and the profile button.
+import type { ReactNode } from 'react';
+import { logoAlt, logoAsset } from '../../shared/assets';
+import { formatClockTime, formatLocaleDate } from '../../shared/time';
+
+export interface ConsoleHeaderProps {
+  now: Date;
+  muted: boolean;
+  darkMode: boolean;
+  onToggleMute: () => void;
+  onToggleDark: () => void;
+  onSwitchToHrConsole?: () => void;
+  notifications: ReactNode;
+  profile: ReactNode;
+}
+
+export function ConsoleHeader(props: ConsoleHeaderProps) {
+  const muteLabel = props.muted ? 'Unmute screenshot sound' : 'Mute screenshot sound';
+  return (
+    <header className="ec-header">
+      <div className="ec-logo">
+        <img src={logoAsset} alt={logoAlt} />
+      </div>
+      <div className="ec-divider" />
+      <div>
+        <div className="ec-title">VERARO ZUZOVA</div>
+        <div className="ec-subtitle">Telemetry Link Active</div>
+      </div>
+      <div className="ec-header-right">
+        <span className="ec-clock" aria-label="Clock">
+          {formatLocaleDate(props.now)} • {formatClockTime(props.now, { includeSeconds: true })}
+        </span>
+        {props.onSwitchToHrConsole && (
+          <button type="button" className="ec-primary" onClick={props.onSwitchToHrConsole}>
+            Switch to HR Console
+          </button>
+        )}
+        <button
+          type="button"
+          className={`ec-round ${props.muted ? 'ec-mute-on' : 'ec-mute-off'}`}
+          title={muteLabel}
+          aria-label={muteLabel}
+          aria-pressed={props.muted}
+          onClick={props.onToggleMute}
+        >
+          {props.muted ? '🔇' : '🔊'}
+        </button>
+        {props.notifications}
+        <button
+          type="button"
+          className="ec-round"
+          aria-label={props.darkMode ? 'Switch to light mode' : 'Switch to dark mode'}
+          onClick={props.onToggleDark}
+        >
+          {props.darkMode ? '☀️' : '🌙'}
+        </button>
+        {props.profile}
+      </div>
+    </header>
+  );
+}

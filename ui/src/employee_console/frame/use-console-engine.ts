@@ -1,0 +1,87 @@
+// Builds the console's engines once per mounted console and keeps them in step with the
+// properties App hands down (token, time-zone validity, logout) and with the profile.
+import { useEffect, useRef, useState } from 'react';
+import { invoke, listen } from '../../shared/host';
+import { ActivitySampler } from '../activity/activity-sampler';
+import { consoleApi } from '../console-api';
+import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
+import { ScreenshotFeed } from '../screenshots/screenshot-feed';
+import { TrackingEngine } from '../tracking/tracking-engine';
+import { ProfileLoader } from './profile';
+import { useStore } from './store';
+
+export interface ConsoleEngine {
+  session: SharedSession;
+  deps: ConsoleDeps;
+  profile: ProfileLoader;
+  sampler: ActivitySampler;
+  feed: ScreenshotFeed;
+  tracking: TrackingEngine;
+}
+
+interface EngineProps {
+  token: string;
+  timezoneValid: boolean;
+  onLogout: () => void;
+  play: (sound: SoundName) => void;
+}
+
+function createEngine(props: EngineProps, latest: { current: EngineProps }): ConsoleEngine {
+  const session: SharedSession = { token: props.token, sessionId: null, idleId: null };
+  const deps: ConsoleDeps = {
+    api: consoleApi,
+    invoke: (name, args) => invoke(name, args),
+    listen: (event, handler) => listen(event, handler),
+    play: (sound) => latest.current.play(sound),
+    alert: (text) => window.alert(text),
+    log: console,
+  };
+  const profile = new ProfileLoader(deps, session);
+  const sampler = new ActivitySampler(deps, session);
+  const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName);
+  const tracking = new TrackingEngine(deps, session, sampler, feed, {
+    profile: () => profile.view.get().profile,
+    screenshotsEnabled: () => profile.view.get().screenshotsEnabled,
+    onLogout: () => latest.current.onLogout(),
+  });
+  return { session, deps, profile, sampler, feed, tracking };
+}
+
+export function useConsoleEngine(props: EngineProps): ConsoleEngine {
+  const latest = useRef(props);
+  latest.current = props;
+  const [engine] = useState(() => createEngine(props, latest));
+
+  useEffect(() => {
+    engine.profile.mount();
+    engine.sampler.mount();
+    engine.feed.mount();
+    engine.tracking.mount();
+    return () => {
+      engine.tracking.unmount();
+      engine.feed.unmount();
+      engine.sampler.unmount();
+      engine.profile.unmount();
+    };
+  }, [engine]);
+
+  useEffect(() => {
+    if (engine.session.token === props.token) return;
+    engine.session.token = props.token;
+    void engine.profile.loadProfile();
+    engine.sampler.restart();
+    engine.feed.tokenChanged();
+    engine.tracking.tokenChanged();
+  }, [engine, props.token]);
+
+  useEffect(() => {
+    engine.tracking.setTimezoneValid(props.timezoneValid);
+  }, [engine, props.timezoneValid]);
+
+  const { screenshotsEnabled } = useStore(engine.profile.view);
+  useEffect(() => {
+    engine.feed.setEnabled(screenshotsEnabled);
+  }, [engine, screenshotsEnabled]);
+
+  return engine;
+}

@@ -1,0 +1,113 @@
+// The Log Manual Hours overlay: a past date, start and end times (a request may run past
+// midnight), the computed hours and the reason.
+import { useEffect, useRef, useState } from 'react';
+import { formatLocaleDate, toDateKey } from '../../shared/time';
+import { DatePopup, type ShownMonth, monthOfKey } from '../frame/DatePopup';
+import { Overlay } from '../frame/Overlay';
+import { parseDateKey } from '../frame/console-format';
+import { TimeField } from './TimeField';
+import { hoursLabel, manualHoursBetween } from './manual-hours-rules';
+import type { ManualHoursFormState } from './use-manual-hours-form';
+
+export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
+  const { form, setForm } = state;
+  const dateRef = useRef<HTMLDivElement>(null);
+  const [popupOpen, setPopupOpen] = useState(false);
+  const [shown, setShown] = useState<ShownMonth>(() => monthOfKey(form.date));
+  const [picker, setPicker] = useState<'start' | 'end' | null>(null);
+  const locked = state.submitting || state.success;
+  const today = toDateKey(new Date());
+  const date = parseDateKey(form.date);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') setPicker(null);
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, []);
+
+  return (
+    <Overlay
+      title="Log Manual Hours"
+      labelledBy="ec-manual-title"
+      onClose={state.close}
+      footer={
+        <>
+          <button type="button" className="ec-ghost" disabled={state.submitting} onClick={state.close}>
+            Cancel
+          </button>
+          <button type="button" className="ec-primary" disabled={locked} onClick={() => void state.submit()}>
+            Submit Request
+          </button>
+        </>
+      }
+    >
+      {state.success && <div className="ec-success">✓ Manual hours request submitted successfully!</div>}
+      {state.error && (
+        <div className="ec-error" role="alert">
+          {state.error}
+        </div>
+      )}
+      <div className="ec-field" ref={dateRef}>
+        Date *
+        <button
+          type="button"
+          className="ec-picker-button"
+          aria-label="Date"
+          disabled={locked}
+          onClick={() => setPopupOpen((value) => !value)}
+        >
+          {date ? formatLocaleDate(date) : 'Select date'} <span aria-hidden="true">📅</span>
+        </button>
+        {popupOpen && (
+          <DatePopup
+            fieldRef={dateRef}
+            shown={shown}
+            onShow={setShown}
+            onClose={() => setPopupOpen(false)}
+            onPick={(key) => {
+              setForm({ ...form, date: key });
+              setPopupOpen(false);
+            }}
+            dayLook={(key) => ({ disabled: key >= today, selected: key === form.date, today: key === today })}
+          />
+        )}
+      </div>
+      <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 10 }}>
+        <TimeField
+          label="Start Time *"
+          value={form.startTime}
+          open={picker === 'start'}
+          disabled={locked}
+          onToggle={() => setPicker((p) => (p === 'start' ? null : 'start'))}
+          onClose={() => setPicker((p) => (p === 'start' ? null : p))}
+          onChange={(startTime) => setForm({ ...form, startTime })}
+        />
+        <TimeField
+          label="End Time *"
+          value={form.endTime}
+          open={picker === 'end'}
+          disabled={locked}
+          onToggle={() => setPicker((p) => (p === 'end' ? null : 'end'))}
+          onClose={() => setPicker((p) => (p === 'end' ? null : p))}
+          onChange={(endTime) => setForm({ ...form, endTime })}
+        />
+      </div>
+      {form.startTime && form.endTime && (
+        <div className="ec-tile-box">
+          Calculated hours: <strong>{hoursLabel(manualHoursBetween(form.startTime, form.endTime))}</strong>
+        </div>
+      )}
+      <label className="ec-field">
+        Reason *
+        <textarea
+          rows={3}
+          placeholder="Reason for extra hours"
+          value={form.reason}
+          onChange={(e) => setForm({ ...form, reason: e.target.value })}
+        />
+      </label>
+    </Overlay>
+  );
+}
