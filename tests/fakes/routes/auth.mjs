@@ -1,6 +1,7 @@
 // /auth: sign-in, session check, heartbeat, logout and the profile. One live session per user:
 // a new sign-in ends the user's earlier sessions, as the organisation's backend does.
 import { randomBytes } from 'node:crypto';
+import { readProfileForm } from './profile.mjs';
 
 export const PASSWORD = 'Passw0rd!';
 
@@ -115,12 +116,32 @@ export function register(router, state) {
     return { body: profile(ctx.user) };
   });
 
-  router.add('POST', '/auth/me', (req, ctx) => {
+  router.add('POST', '/auth/me', async (req, ctx) => {
     if (!ctx.user) return ctx.unauthorized();
+    // The profile editor sends a multipart form (its picture as `profile_image`).
+    if (/^multipart\/form-data/i.test(req.headers['content-type'] ?? '')) return saveProfileForm(req, ctx, state);
     const changes = req.json ?? {};
     for (const key of ['full_name', 'joining_date', 'profile_image_url']) {
       if (typeof changes[key] === 'string' || changes[key] === null) ctx.user[key] = changes[key];
     }
     return { body: profile(ctx.user) };
   });
+}
+
+async function saveProfileForm(req, ctx, state) {
+  const fields = await readProfileForm(req);
+  if (typeof fields.full_name === 'string') {
+    if (!fields.full_name.trim()) return { status: 422, body: { detail: 'full_name is required' } };
+    ctx.user.full_name = fields.full_name;
+  }
+  if (typeof fields.joining_date === 'string') ctx.user.joining_date = fields.joining_date;
+  const picture = fields.profile_image;
+  if (picture && typeof picture === 'object') {
+    if (!picture.type.startsWith('image/')) return { status: 400, body: { detail: 'The picture must be an image' } };
+    if (picture.bytes.length > 2 * 1024 * 1024) return { status: 413, body: { detail: 'The picture is larger than 2 MB' } };
+    const name = `${ctx.user.id}-${state.uploads.size + 1}-${picture.name.replace(/[^A-Za-z0-9._-]/g, '_')}`;
+    state.uploads.set(name, { type: picture.type, bytes: picture.bytes });
+    ctx.user.profile_image_url = `/uploads/${name}`;
+  }
+  return { body: profile(ctx.user) };
 }
