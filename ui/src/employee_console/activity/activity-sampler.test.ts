@@ -163,16 +163,28 @@ describe('idle periods', () => {
     expect(sampler.view.get().currentIdleSeconds).toBe(5);
   });
 
-  it('a failed start is not retried within the stretch and nothing is ended', async () => {
-    world.answer('startIdle', 'no-reply');
+  it.each([
+    ['no reply', 'no-reply' as const, 4],
+    ['a 503', { status: 503 }, 4],
+    ['a 422', { status: 422 }, 1],
+  ])('an idle start answered with %s is sent again while the stretch lasts', async (_n, answer, attempts) => {
+    world.answer('startIdle', answer);
     idle = 400;
     sampler.setTracking(true);
-    await vi.advanceTimersByTimeAsync(30000);
-    idle = 0;
+    await vi.advanceTimersByTimeAsync(20000);
+    world.answer('startIdle', { status: 200, body: { idle_id: 'late' } });
+    idle = 430;
     await vi.advanceTimersByTimeAsync(10000);
-    expect(world.apiCalls.filter((c) => c.name === 'startIdle')).toHaveLength(1);
-    expect(world.apiCalls.filter((c) => c.name === 'endIdle')).toHaveLength(0);
-    expect(sampler.view.get().idleTodaySeconds).toBe(0);
+    const starts = world.apiCalls.filter((c) => c.name === 'startIdle').map((c) => c.args[1]);
+    expect(starts).toEqual([400, 400, 400, 430].slice(0, attempts));
+    expect(world.session.idleId).toBe(attempts === 4 ? 'late' : null);
+    // A stretch that never got its period ends without an end request, back at the sum.
+    if (attempts === 1) {
+      idle = 0;
+      await vi.advanceTimersByTimeAsync(10000);
+      expect(world.apiCalls.filter((c) => c.name === 'endIdle')).toHaveLength(0);
+      expect(sampler.view.get().idleTodaySeconds).toBe(0);
+    }
   });
 
   it('the first start of a new day resets Idle Today', async () => {

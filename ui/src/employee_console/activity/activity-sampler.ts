@@ -35,6 +35,8 @@ interface SamplingRun {
   idleStartMs: number | null;
   lastShown: number;
   startInFlight: boolean;
+  // The stretch's idle start got no reply (or a refusal that may pass later) and is sent again.
+  startPending: boolean;
   timers: ReturnType<typeof setInterval>[];
 }
 
@@ -103,6 +105,7 @@ export class ActivitySampler {
       idleStartMs: null,
       lastShown: 0,
       startInFlight: false,
+      startPending: false,
       timers: [],
     };
     this.run = run;
@@ -209,10 +212,17 @@ export class ActivitySampler {
       run.idleStartMs = Date.now() - t * 1000;
       run.inIdle = true;
       run.startInFlight = true;
-      await this.startIdlePeriod(t);
+      run.startPending = (await this.startIdlePeriod(t)) === 'retry';
+      run.startInFlight = false;
+    } else if (idleNow && run.inIdle && run.startPending && !run.startInFlight) {
+      // The backend places the period's start at now minus the idle seconds sent, so a later
+      // attempt with the current idle time records the same start.
+      run.startInFlight = true;
+      run.startPending = (await this.startIdlePeriod(t)) === 'retry';
       run.startInFlight = false;
     } else if (!idleNow && run.inIdle && !run.startInFlight) {
       run.inIdle = false;
+      run.startPending = false;
       run.idleStartMs = null;
       await this.endIdlePeriod();
       // The live count of the stretch gives way to the backend's figures, also when the period
@@ -225,19 +235,31 @@ export class ActivitySampler {
     }
   }
 
-  async startIdlePeriod(idleSeconds: number): Promise<void> {
-    if (this.session.idleId !== null) return;
+  // 'retry' when the start may still succeed later: no reply, or a refusal that may pass.
+  async startIdlePeriod(idleSeconds: number): Promise<'started' | 'retry' | 'failed'> {
+    if (this.session.idleId !== null) return 'started';
+    let response: Response;
     try {
-      const response = await this.deps.api.startIdle(
+      response = await this.deps.api.startIdle(
         this.session.token,
         this.session.sessionId as number,
         idleSeconds,
       );
-      if (response.status < 200 || response.status >= 300) return;
-      const reply = await replyJson(response);
-      this.session.idleId = isRecord(reply) ? (reply.idle_id ?? null) : null;
     } catch (error) {
       this.deps.log.error('Failed to start idle period:', error);
+      return 'retry';
+    }
+    if (response.status < 200 || response.status >= 300) {
+      this.deps.log.error('Failed to start idle period:', response.status);
+      return mayRetryLater(response.status) ? 'retry' : 'failed';
+    }
+    try {
+      const reply = await replyJson(response);
+      this.session.idleId = isRecord(reply) ? (reply.idle_id ?? null) : null;
+      return 'started';
+    } catch (error) {
+      this.deps.log.error('Failed to start idle period:', error);
+      return 'failed';
     }
   }
 
