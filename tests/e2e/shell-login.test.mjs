@@ -122,7 +122,7 @@ describe('sign-in screen', () => {
     const ui = await openUi(browser, backend.url, { host, clock: start });
     try {
       await signIn(ui.page, { email: 'employee@veraro.test' });
-      await ui.page.getByRole('button', { name: 'Sign Out' }).waitFor();
+      await ui.page.getByRole('button', { name: 'Profile menu' }).waitFor();
       const [request] = logins();
       assert.equal(request.body.hardware_id, 'Unknown');
       assert.equal(request.body.os_name, 'Detection Failed');

@@ -23,7 +23,8 @@ describe('session', () => {
   });
   beforeEach(() => backend.reset());
 
-  const signOutButton = (ui) => ui.page.getByRole('button', { name: 'Sign Out' });
+  // A console's way out: the HR console's "Sign Out", the employee console's profile menu.
+  const signOutButton = (ui) => ui.page.getByRole('button', { name: /^(Sign Out|Profile menu)$/ });
   const requestsTo = (path) => backend.requests().filter((r) => r.path === path);
   const storageValues = (ui) => ui.page.evaluate(() => Object.entries(localStorage));
 

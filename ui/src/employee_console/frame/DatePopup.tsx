@@ -2,7 +2,8 @@
 // lists, weekday names Sunday first, and one button per day whose enabling the form decides.
 // It opens upward when the space below the field is short, and closes on a press outside the
 // field or on Escape.
-import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useState } from 'react';
+import { type ReactNode, type RefObject, useEffect } from 'react';
+import { useAnchoredStyle } from './anchored';
 import {
   calendarDayKey,
   daysInMonth,
@@ -24,7 +25,9 @@ export interface DayLook {
 }
 
 export interface DatePopupProps {
+  // The date field (a press outside it closes the popup) and the button the popup sits by.
   fieldRef: RefObject<HTMLElement | null>;
+  anchorRef: RefObject<HTMLElement | null>;
   shown: ShownMonth;
   onShow: (month: ShownMonth) => void;
   dayLook: (key: string) => DayLook;
@@ -39,14 +42,8 @@ function opensUpward(field: HTMLElement | null): boolean {
   return below < 320 && rect.top > below;
 }
 
-export function DatePopup({ fieldRef, shown, onShow, dayLook, onPick, onClose }: DatePopupProps) {
-  const [upward, setUpward] = useState(false);
-  useLayoutEffect(() => {
-    const measure = () => setUpward(opensUpward(fieldRef.current));
-    measure();
-    window.addEventListener('resize', measure);
-    return () => window.removeEventListener('resize', measure);
-  }, [fieldRef]);
+export function DatePopup({ fieldRef, anchorRef, shown, onShow, dayLook, onPick, onClose }: DatePopupProps) {
+  const { style } = useAnchoredStyle(anchorRef, opensUpward, 300);
 
   useEffect(() => {
     const onPress = (event: MouseEvent) => {
@@ -97,7 +94,7 @@ export function DatePopup({ fieldRef, shown, onShow, dayLook, onPick, onClose }:
   }
 
   return (
-    <div className={`ec-popup ${upward ? 'ec-above' : 'ec-below'}`} role="group" aria-label="Choose a date">
+    <div className="ec-popup" style={style} role="group" aria-label="Choose a date">
       <div className="ec-popup-head">
         <button type="button" className="ec-ghost" aria-label="Previous month" onClick={() => step(-1)}>
           ‹

@@ -12,6 +12,7 @@ import type { ManualHoursFormState } from './use-manual-hours-form';
 export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
   const { form, setForm } = state;
   const dateRef = useRef<HTMLDivElement>(null);
+  const dateButton = useRef<HTMLButtonElement>(null);
   const [popupOpen, setPopupOpen] = useState(false);
   const [shown, setShown] = useState<ShownMonth>(() => monthOfKey(form.date));
   const [picker, setPicker] = useState<'start' | 'end' | null>(null);
@@ -52,6 +53,7 @@ export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
       <div className="ec-field" ref={dateRef}>
         Date *
         <button
+          ref={dateButton}
           type="button"
           className="ec-picker-button"
           aria-label="Date"
@@ -63,6 +65,7 @@ export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
         {popupOpen && (
           <DatePopup
             fieldRef={dateRef}
+            anchorRef={dateButton}
             shown={shown}
             onShow={setShown}
             onClose={() => setPopupOpen(false)}

@@ -1,6 +1,7 @@
 // A time field of the manual-hours form: a button showing the 12-hour time and a picker of
 // hours, quarter hours and AM/PM that writes the 24-hour time.
-import { useEffect, useRef } from 'react';
+import { type RefObject, useEffect, useRef } from 'react';
+import { useAnchoredStyle } from '../frame/anchored';
 import {
   type Period,
   formatTime12h,
@@ -33,16 +34,26 @@ export function TimeField({ label, value, open, disabled, onToggle, onClose, onC
     document.addEventListener('mousedown', onPress);
     return () => document.removeEventListener('mousedown', onPress);
   }, [open, onClose]);
+  const button = useRef<HTMLButtonElement>(null);
   const parts = parseTime12h(value);
   const set = (hour: number, minute: number, period: Period) => onChange(toTime24h(hour, minute, period));
   return (
     <div className="ec-field" ref={root}>
       {label}
-      <button type="button" className="ec-picker-button" aria-label={label} disabled={disabled} onClick={onToggle}>
+      <button ref={button} type="button" className="ec-picker-button" aria-label={label} disabled={disabled} onClick={onToggle}>
         {value ? formatTime12h(value) : 'Select time'} <span aria-hidden="true">🕒</span>
       </button>
-      {open && (
-        <div className="ec-popup ec-below" role="group" aria-label={`${label} picker`}>
+      {open && <TimePicker anchor={button} label={label} parts={parts} set={set} />}
+    </div>
+  );
+}
+
+const below = () => false;
+
+function TimePicker({ anchor, label, parts, set }: { anchor: RefObject<HTMLElement | null>; label: string; parts: ReturnType<typeof parseTime12h>; set: (hour: number, minute: number, period: Period) => void }) {
+  const { style } = useAnchoredStyle(anchor, below);
+  return (
+        <div className="ec-popup" style={style} role="group" aria-label={`${label} picker`}>
           <div className="ec-time-columns">
             <div>
               <span className="ec-small ec-muted">Hour</span>
@@ -70,7 +81,5 @@ export function TimeField({ label, value, open, disabled, onToggle, onClose, onC
             </div>
           </div>
         </div>
-      )}
-    </div>
   );
 }

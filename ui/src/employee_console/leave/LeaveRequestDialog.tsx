@@ -31,6 +31,7 @@ const shownDate = (key: string, empty: string) => {
 export function LeaveRequestDialog({ state, policy, requests, joiningDate }: LeaveRequestDialogProps) {
   const { form, setForm } = state;
   const fieldRef = useRef<HTMLDivElement>(null);
+  const anchorRef = useRef<HTMLDivElement>(null);
   const [popupOpen, setPopupOpen] = useState(false);
   const [mode, setMode] = useState<'start' | 'end'>('start');
   const [shown, setShown] = useState<ShownMonth>(() => monthOfKey(form.date));
@@ -158,6 +159,7 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
       )}
       <div className="ec-field" ref={fieldRef}>
         {range ? 'Date Range *' : 'Date *'}
+        <div ref={anchorRef}>
         {range ? (
           <div style={{ display: 'flex', gap: 8 }}>
             <button type="button" className="ec-picker-button" aria-label="From" onClick={() => toggleFor('start')}>
@@ -180,9 +182,11 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
             {shownDate(form.date, 'Select date')} <span aria-hidden="true">📅</span>
           </button>
         )}
+        </div>
         {popupOpen && (
           <DatePopup
             fieldRef={fieldRef}
+            anchorRef={anchorRef}
             shown={shown}
             onShow={setShown}
             onPick={pick}
