@@ -174,7 +174,8 @@ TEST(ProgressReport, FirstPagePanelsAndOneRow) {
           "ET",
           "BT /F1 6 Tf 0.38 0.45 0.55 rg 1 0 0 1 78 314 Tm (jose.obrien@example.com.very-l...) Tj "
           "ET",
-          "BT /F1 7 Tf 0.08 0.11 0.18 rg 1 0 0 1 270 320 Tm (Senior Software Engineer \\(Platfo...) "
+          "BT /F1 7 Tf 0.08 0.11 0.18 rg 1 0 0 1 270 320 Tm (Senior Software Engineer "
+          "\\(Platfo...) "
           "Tj ET",
           "BT /F1 7 Tf 0.08 0.11 0.18 rg 1 0 0 1 468 320 Tm (160h 05m) Tj ET",
           "BT /F1 7 Tf 0.08 0.11 0.18 rg 1 0 0 1 555 320 Tm (0h 00m) Tj ET",
