@@ -136,6 +136,11 @@ inline ToolRun run_tool(const std::string& command) {
   return run;
 }
 
-inline std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string quoted(const std::filesystem::path& path) {
+  std::string text = "'";
+  text += path.string();
+  text += '\'';
+  return text;
+}
 
 }  // namespace vz::testing
