@@ -24,6 +24,8 @@ struct NumberCase {
   std::string written;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.written; }
+
 class PdfNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PdfNumbers, ShortestPositionalDecimal) {
@@ -77,6 +79,8 @@ struct TextCase {
   std::string text;     // UTF-8, as the payload carries it
   std::string literal;  // the bytes between the parentheses
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
 
 class PdfTextLiteral : public ::testing::TestWithParam<TextCase> {};
 
@@ -258,6 +262,10 @@ struct PlaceholderCase {
   std::string replacement;
   std::string result;
 };
+
+void PrintTo(const PlaceholderCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.text);
+}
 
 class ParentPlaceholder : public ::testing::TestWithParam<PlaceholderCase> {};
 

@@ -26,6 +26,8 @@ struct NameCase {
   std::string file_name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.requested); }
+
 class ReportFileName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ReportFileName, SanitisedWithPdfEnding) {
@@ -127,6 +129,8 @@ struct ErrorCase {
   std::string command;
   std::string error;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.command; }
 
 class ReportCommandErrors : public ReportCommands,
                             public ::testing::WithParamInterface<ErrorCase> {};

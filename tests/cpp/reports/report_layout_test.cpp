@@ -23,6 +23,10 @@ struct CutCase {
   std::string result;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.text) << " / " << c.limit;
+}
+
 class TruncateReportText : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(TruncateReportText, CountsCharactersNotBytes) {
@@ -339,6 +343,8 @@ struct PagingCase {
   std::size_t employees;
   std::vector<std::size_t> rows_per_page;
 };
+
+void PrintTo(const PagingCase& c, std::ostream* os) { *os << c.employees << " employees"; }
 
 std::string describe(const std::vector<std::size_t>& rows) {
   std::string text;

@@ -135,6 +135,8 @@ struct FaultCase {
   std::string cause;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
+
 Json hr_with(const char* key, Json value) {
   Json payload = vz::testing::progress_payload(0);
   payload[key] = std::move(value);
