@@ -149,3 +149,5 @@ BENCHMARK(BM_SaveHrReport)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_SaveDetailsReport)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -3,7 +3,7 @@
 # median build time, peak resident memory, file size; then one saving run of each command.
 #   tests/bench/run_report_bench.sh <build-dir>   (configured with -DVZ_BUILD_BENCHMARKS=ON)
 set -euo pipefail
-bench="${1:?build directory}/tests/bench/vz_report_bench"
+bench="${1:?build directory}/tests/bench/report_bench"
 printf '%-28s %14s %14s %12s\n' case median_ms peak_rss_MiB file_bytes
 for report in Hr Details; do
   for rows in 10 100 1000 10000; do
