@@ -112,12 +112,14 @@ ActiveWindow active_window() {
     const xcb_atom_t net_wm_pid = s.atom("_NET_WM_PID");
     if (active == XCB_ATOM_NONE) return;
 
-    const auto window_property = cardinal(take_property(c, ask(c, s.root(), active, XCB_ATOM_WINDOW, 1)));
+    const auto window_property =
+        cardinal(take_property(c, ask(c, s.root(), active, XCB_ATOM_WINDOW, 1)));
     if (!window_property || *window_property == XCB_WINDOW_NONE) return;
     const xcb_window_t window = *window_property;
 
     const auto net_name_cookie = ask(c, window, net_wm_name, utf8_string, kTextLongs);
-    const auto name_cookie = ask(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
+    const auto name_cookie =
+        ask(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
     const auto class_cookie = ask(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kTextLongs);
     const auto pid_cookie = ask(c, window, net_wm_pid, XCB_ATOM_CARDINAL, 1);
     const auto machine_cookie =

@@ -102,7 +102,8 @@ DesktopEntryIndex DesktopEntryIndex::load(const std::vector<fs::path>& data_dirs
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     std::vector<fs::path> files;
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->path().extension() == ".desktop" && !it->is_directory(ec)) files.push_back(it->path());
+      if (it->path().extension() == ".desktop" && !it->is_directory(ec))
+        files.push_back(it->path());
     }
     // Directory order is arbitrary; sort so that the first match for a class is stable.
     std::sort(files.begin(), files.end());

@@ -10,14 +10,20 @@ namespace vz::platform {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema kSchema = {
-      "com.rorivovare.verarozuzova.Secret",
-      SECRET_SCHEMA_DONT_MATCH_NAME,
-      {
-          {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema kSchema = {"com.rorivovare.verarozuzova.Secret",
+                                       SECRET_SCHEMA_DONT_MATCH_NAME,
+                                       {
+                                           {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       },
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
   return &kSchema;
 }
 
@@ -56,9 +62,9 @@ class LibsecretStore final : public SecretStore {
     SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
                                           "application/octet-stream");
     GError* error = nullptr;
-    const gboolean stored = secret_password_store_binary_sync(
-        schema(), SECRET_COLLECTION_DEFAULT, item_label.c_str(), value, nullptr, &error, "target",
-        name.c_str(), nullptr);
+    const gboolean stored =
+        secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, item_label.c_str(),
+                                          value, nullptr, &error, "target", name.c_str(), nullptr);
     secret_value_unref(value);
     if (!stored || error != nullptr) return take_gerror(error);
     return ok_status();

@@ -46,8 +46,8 @@ xcb_atom_t Session::atom(const std::string& name) {
   auto it = atoms_.find(name);
   if (it != atoms_.end()) return it->second;
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-      nullptr);
+      connection_,
+      xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
   if (reply == nullptr) return XCB_ATOM_NONE;
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
@@ -57,7 +57,8 @@ xcb_atom_t Session::atom(const std::string& name) {
 
 bool Session::has_screensaver() {
   if (screensaver_ < 0) {
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_screensaver_id);
+    const xcb_query_extension_reply_t* ext =
+        xcb_get_extension_data(connection_, &xcb_screensaver_id);
     screensaver_ = ext != nullptr && ext->present ? 1 : 0;
   }
   return screensaver_ == 1;

@@ -180,8 +180,8 @@ class Reader {
     const std::size_t start = pos_;
     auto kind = skip_value(1);
     if (!kind) return std::move(kind).take_error();
-    return error_at(start, std::string("invalid type: ") + kind_name(*kind) +
-                               ", expected a string");
+    return error_at(start,
+                    std::string("invalid type: ") + kind_name(*kind) + ", expected a string");
   }
 
   // Reads any value and tells its kind. `depth` counts the containers already open.
@@ -220,7 +220,8 @@ class Reader {
     }
     for (;;) {
       skip_blanks();
-      if (at_end()) return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
+      if (at_end())
+        return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
       if (object) {
         if (peek() != '"') return error("key must be a string");
         auto key = read_string();
@@ -234,7 +235,8 @@ class Reader {
       auto value = skip_value(depth + 1);
       if (!value) return std::move(value).take_error();
       skip_blanks();
-      if (at_end()) return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
+      if (at_end())
+        return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
       if (peek() == ',') {
         ++pos_;
         skip_blanks();
@@ -311,7 +313,8 @@ class Reader {
         ++pos_;
         return out;
       }
-      if (c < 0x20) return error("control character (\\u0000-\\u001F) found while parsing a string");
+      if (c < 0x20)
+        return error("control character (\\u0000-\\u001F) found while parsing a string");
       if (c >= 0x80) {
         const utf8::Step step = utf8::decode(text_, pos_);
         if (!step.valid) return error("invalid UTF-8 in a string");
@@ -354,7 +357,8 @@ class Reader {
           char32_t cp = *unit;
           if (cp >= 0xDC00 && cp <= 0xDFFF) return error("lone trailing surrogate in hex escape");
           if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (text_.substr(pos_, 2) != "\\u") return error("lone leading surrogate in hex escape");
+            if (text_.substr(pos_, 2) != "\\u")
+              return error("lone leading surrogate in hex escape");
             pos_ += 2;
             auto low = hex4();
             if (!low) return std::move(low).take_error();
