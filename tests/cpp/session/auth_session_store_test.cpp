@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unable to parse auth session: invalid length 1, expected an array of two "
                     "strings at line 1 column 5"},
         BadFileCase{"[\"a\xFF\",\"hr\"]", "Unable to read auth session: invalid UTF-8 at byte 3"},
-        BadFileCase{"", "Unable to read auth session: the session key is not in the system keyring"},
+        BadFileCase{"",
+                    "Unable to read auth session: the session key is not in the system keyring"},
         BadFileCase{"VZS1 not really sealed",
                     "Unable to read auth session: the session key is not in the system keyring"}));
 
@@ -161,7 +162,8 @@ TEST_F(AuthSessionStore, KeyringFailureSavesNothingAndKeepsTheOldFile) {
   keyring.lookup_error = "Cannot autolaunch D-Bus without X11 $DISPLAY";
   auto saved = save_auth_session(app, {"new-token", "hr"}, keyring);
   ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error(), "Unable to save auth session: Cannot autolaunch D-Bus without X11 $DISPLAY");
+  EXPECT_EQ(saved.error(),
+            "Unable to save auth session: Cannot autolaunch D-Bus without X11 $DISPLAY");
   EXPECT_EQ(file_bytes(), before);
 }
 
@@ -227,9 +229,13 @@ TEST(SessionSeal, RoundTripAndPlainFormDetection) {
   EXPECT_EQ(open_with_key(key, *sealed)->view(), R"({"token":"t","role":"hr"})");
   EXPECT_FALSE(open_with_key(key, sealed->substr(0, sealed->size() - 1)).ok());
 
-  for (const auto& [text, plain] : std::vector<std::pair<std::string, bool>>{
-           {"{}", true}, {" \t\r\n[", true}, {"", false}, {"  ", false}, {"VZS1", false},
-           {"\v{", false}, {"x{", false}}) {
+  for (const auto& [text, plain] : std::vector<std::pair<std::string, bool>>{{"{}", true},
+                                                                             {" \t\r\n[", true},
+                                                                             {"", false},
+                                                                             {"  ", false},
+                                                                             {"VZS1", false},
+                                                                             {"\v{", false},
+                                                                             {"x{", false}}) {
     EXPECT_EQ(is_plain_form(text), plain) << text;
   }
 }

@@ -22,8 +22,8 @@ using testing::ScopedTempDir;
 constexpr long long kSeconds = 1797268152;
 
 system_clock::time_point at(long long seconds, long long nanos) {
-  return system_clock::time_point(
-      std::chrono::duration_cast<system_clock::duration>(std::chrono::seconds(seconds) + nanoseconds(nanos)));
+  return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(
+      std::chrono::seconds(seconds) + nanoseconds(nanos)));
 }
 
 TEST(UpdaterLogTime, FractionHasTheFewestDigitsThatHoldIt) {
@@ -57,7 +57,8 @@ TEST(UpdaterLogLine, BuildsOneLineWhateverTheTexts) {
       {"relaunch", std::nullopt, time + " [relaunch] \n"},
       {"", std::nullopt, time + " [] \n"},
       {"error", "a\r\nb\nc\rd", time + " [error] a  b c d\n"},
-      {"forged\n2026-01-01T00:00:00+00:00 [done", "x", time + " [forged 2026-01-01T00:00:00+00:00 [done] x\n"},
+      {"forged\n2026-01-01T00:00:00+00:00 [done", "x",
+       time + " [forged 2026-01-01T00:00:00+00:00 [done] x\n"},
       {"e", "", time + " [e] \n"},
   };
   for (const Case& c : cases) EXPECT_EQ(updater_log_line(t, c.event, c.details), c.line);
