@@ -78,7 +78,10 @@ Result<std::string> read_file(const std::filesystem::path& file) {
 }
 
 Status replace_file(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string temp = target.parent_path() / name;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return os_failure(errno);
   int code = ::fchmod(fd, mode) == 0 ? 0 : errno;

@@ -12,7 +12,7 @@
 #include "platform/active_window.h"
 #include "platform/idle_time.h"
 #include "process_lock.h"
-#include "test_windows.h"
+#include "x11_test_display.h"
 
 namespace vz {
 namespace {
