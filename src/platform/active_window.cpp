@@ -100,10 +100,17 @@ std::string executable_name(uint32_t pid) {
   return clean_window_title(slash == std::string::npos ? path : path.substr(slash + 1), SIZE_MAX);
 }
 
-}  // namespace
+// What the X server says about the foreground window; read under the connection's lock and
+// turned into names after it is released.
+struct WindowFacts {
+  std::string title;
+  std::string wm_class;
+  std::optional<uint32_t> pid;
+  std::string client_host;
+};
 
-ActiveWindow active_window() {
-  ActiveWindow result{"Unknown", ""};
+std::optional<WindowFacts> foreground_facts() {
+  std::optional<WindowFacts> facts;
   x11::with_session([&](x11::Session& s) {
     xcb_connection_t* c = s.connection();
     const xcb_atom_t active = s.atom("_NET_ACTIVE_WINDOW");
@@ -130,24 +137,29 @@ ActiveWindow active_window() {
     const Property wm_class = take_property(c, class_cookie);
     const Property pid = take_property(c, pid_cookie);
     const Property machine = take_property(c, machine_cookie);
+    // A window that vanished mid-query answers with errors: nothing can be said about it.
     if (net_name.failed || name.failed || wm_class.failed || pid.failed || machine.failed) return;
 
-    std::string app;
-    const std::string cls = window_class(wm_class);
-    if (!cls.empty()) app = desktop_app_name(cls).value_or(cls);
-    if (app.empty()) {
-      // The pid is only meaningful for a client on this machine.
-      const auto pid_value = cardinal(pid);
-      const std::string client_host = machine.value.substr(0, machine.value.find('\0'));
-      if (pid_value && *pid_value > 0 && (client_host.empty() || client_host == host_name())) {
-        app = executable_name(*pid_value);
-      }
-    }
-    if (app.empty()) return;
-    result.app_name = std::move(app);
-    result.title = title_text(net_name, name, utf8_string);
+    facts = WindowFacts{title_text(net_name, name, utf8_string), window_class(wm_class),
+                        cardinal(pid), machine.value.substr(0, machine.value.find('\0'))};
   });
-  return result;
+  return facts;
+}
+
+}  // namespace
+
+ActiveWindow active_window() {
+  const std::optional<WindowFacts> facts = foreground_facts();
+  if (!facts) return {"Unknown", ""};
+  std::string app;
+  if (!facts->wm_class.empty()) app = desktop_app_name(facts->wm_class).value_or(facts->wm_class);
+  // The pid is only meaningful for a client on this machine.
+  if (app.empty() && facts->pid && *facts->pid > 0 &&
+      (facts->client_host.empty() || facts->client_host == host_name())) {
+    app = executable_name(*facts->pid);
+  }
+  if (app.empty()) return {"Unknown", ""};
+  return {std::move(app), facts->title};
 }
 
 }  // namespace vz::platform
