@@ -1,3 +1,4 @@
+// DeviceInfo built afresh from a probe, each unreadable field with its fallback.
 #include "device/device_info.h"
 
 namespace vz::device {

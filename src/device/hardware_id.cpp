@@ -1,3 +1,4 @@
+// SHA-256 of the identity text and the choice of the adapter whose address goes into it.
 #include "device/hardware_id.h"
 
 #include <openssl/evp.h>

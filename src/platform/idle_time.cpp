@@ -1,3 +1,4 @@
+// Idle time from MIT-SCREEN-SAVER: the server counts the milliseconds since the last input.
 #include "platform/idle_time.h"
 
 #include <xcb/screensaver.h>

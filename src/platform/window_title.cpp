@@ -1,3 +1,4 @@
+// Window text cleaning: UTF-8 decoded with replacement, counted in UTF-16 units.
 #include "platform/window_title.h"
 
 #include "common/utf8.h"

@@ -1,3 +1,4 @@
+// One lazily opened xcb connection behind a mutex, reopened after the server went away.
 #include "platform/x11_session.h"
 
 #include <xcb/screensaver.h>
