@@ -3,7 +3,10 @@
 #include "session/auth_session_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <fstream>
 
@@ -175,6 +178,48 @@ TEST_F(AuthSessionStore, NoKeyringMeansNoFileAtAll) {
             "Unable to save auth session: The name org.freedesktop.secrets was not provided by any "
             ".service files");
   EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+// A write cut short (here by a file-size limit) must leave the earlier file whole and no
+// temporary file behind.
+TEST_F(AuthSessionStore, FailedWriteKeepsTheEarlierFile) {
+  ASSERT_TRUE(save_auth_session(app, {"first-token", "hr"}, keyring).ok());
+  const std::string before = file_bytes();
+
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto saved_again = save_auth_session(app, {"second-token-that-is-longer", "hr"}, keyring);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  ASSERT_FALSE(saved_again.ok());
+  EXPECT_EQ(saved_again.error(), "Unable to save auth session: File too large (os error 27)");
+  EXPECT_EQ(file_bytes(), before);
+  EXPECT_EQ(to_compact_json(*load_auth_session(app, keyring)),
+            R"({"token":"first-token","role":"hr"})");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(app.data_dir)) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(AuthSessionStore, SaveOverAFolderFailsAndCleansUp) {
+  ASSERT_TRUE(std::filesystem::create_directories(file() / "inside"));
+  auto saved = save_auth_session(app, {"t", "hr"}, keyring);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Unable to save auth session: Is a directory (os error 21)");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(app.data_dir)) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(AuthSessionStore, ClearRemovesTheFileAndIsFineWithoutOne) {
