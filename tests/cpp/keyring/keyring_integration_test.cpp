@@ -3,6 +3,7 @@
 // unlock prompt, so the tests skip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -114,6 +115,18 @@ TEST_F(RealKeyring, ConnectorCredentialRoundTrip) {
   EXPECT_EQ(call("load_biometric_connector_credential").text, "null");
 }
 
+// How many keyring items carry the target, locked or not.
+int item_count(const std::string& target) {
+  const std::string command =
+      "secret-tool search --all target '" + target + "' 2>/dev/null | grep -c '^\\['";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  int count = -1;
+  if (std::fscanf(pipe, "%d", &count) != 1) count = -1;
+  ::pclose(pipe);
+  return count;
+}
+
 TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
   platform::SecretStore& keyring = platform::system_keyring();
   const std::string target(credentials::kConnectorTarget);
@@ -129,8 +142,17 @@ TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
   ASSERT_EQ(std::system(store.c_str()), 0);
   EXPECT_EQ(call("load_biometric_connector_credential").text, R"("from-secret-tool")");
 
+  // Saving over items of other tools (one with an extra attribute) leaves the one new item.
+  const std::string extra =
+      "printf 'stale' | secret-tool store --label=manual target '" + target + "' note extra";
+  ASSERT_EQ(std::system(extra.c_str()), 0);
+  ASSERT_EQ(call("save_biometric_connector_credential", {{"credential", "fresh"}}).text, "null");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("fresh")");
+  EXPECT_EQ(item_count(target), 1);
+
   ASSERT_TRUE(keyring.store(target, "other tool", "").ok());
   EXPECT_EQ(call("load_biometric_connector_credential").text, R"("")");
+  EXPECT_EQ(item_count(target), 1);
 
   EXPECT_EQ(call("clear_biometric_connector_credential").text, "null");
   auto left = keyring.lookup(target);
