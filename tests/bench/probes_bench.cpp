@@ -24,7 +24,7 @@ vz::testing::TestDisplay* display() {
     if (!x->ok()) return x;
     xcb_window_t last = 0;
     for (int i = 0; i < kWindows; ++i) {
-      last = x->create(vz::testing::TestDisplay::Spec()
+      last = x->create(vz::testing::TestDisplay::WindowProps()
                            .title("Window " + std::to_string(i) + " \xE2\x80\x94 benchmark")
                            .klass("VzBench" + std::to_string(i % 7)));
     }

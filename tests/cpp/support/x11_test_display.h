@@ -39,49 +39,49 @@ class TestDisplay {
   }
 
   // What a window carries; each property is set only when given.
-  struct Spec {
+  struct WindowProps {
     std::optional<std::string> net_wm_name;  // UTF8_STRING
     std::optional<std::string> wm_name;      // STRING (Latin-1)
     std::optional<std::string> instance, wm_class;
     std::optional<uint32_t> pid;
 
-    Spec& title(std::string t) {
+    WindowProps& title(std::string t) {
       net_wm_name = std::move(t);
       return *this;
     }
-    Spec& legacy_title(std::string t) {
+    WindowProps& legacy_title(std::string t) {
       wm_name = std::move(t);
       return *this;
     }
-    Spec& klass(std::string c, std::string i = "vz-test") {
+    WindowProps& klass(std::string c, std::string i = "vz-test") {
       wm_class = std::move(c);
       instance = std::move(i);
       return *this;
     }
-    Spec& process(uint32_t p) {
+    WindowProps& process(uint32_t p) {
       pid = p;
       return *this;
     }
   };
 
-  xcb_window_t create(const Spec& spec) {
+  xcb_window_t create(const WindowProps& props) {
     const xcb_window_t w = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, w, root_, 10, 10, 200, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    if (spec.net_wm_name) {
-      set(w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, *spec.net_wm_name);
+    if (props.net_wm_name) {
+      set(w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, *props.net_wm_name);
     }
-    if (spec.wm_name) set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, *spec.wm_name);
-    if (spec.wm_class) {
-      std::string value = spec.instance.value_or("vz-test");
+    if (props.wm_name) set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, *props.wm_name);
+    if (props.wm_class) {
+      std::string value = props.instance.value_or("vz-test");
       value.push_back('\0');
-      value += *spec.wm_class;
+      value += *props.wm_class;
       value.push_back('\0');
       set(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, value);
     }
-    if (spec.pid) {
+    if (props.pid) {
       xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"),
-                          XCB_ATOM_CARDINAL, 32, 1, &*spec.pid);
+                          XCB_ATOM_CARDINAL, 32, 1, &*props.pid);
     }
     xcb_map_window(connection_, w);
     xcb_flush(connection_);

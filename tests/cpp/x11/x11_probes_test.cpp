@@ -71,7 +71,7 @@ TEST_F(X11Probes, InputResetsTheIdleTime) {
 
 TEST_F(X11Probes, FocusedWindowComesBackWithTitleAndApplication) {
   const std::string title = "Quarterly report \xE2\x80\x94 \xC3\xBCn\xC3\xAF \xE2\x9C\x93";
-  const xcb_window_t w = x_->create(TestDisplay::Spec()
+  const xcb_window_t w = x_->create(TestDisplay::WindowProps()
                                         .title(title)
                                         .legacy_title("Quarterly report")
                                         .klass("VzProbeTest", "vzprobe"));
@@ -96,27 +96,28 @@ TEST_F(X11Probes, FocusedWindowComesBackWithTitleAndApplication) {
 TEST_F(X11Probes, LegacyTitlesAndWindowsWithoutAClass) {
   // WM_NAME only, Latin-1.
   const xcb_window_t latin =
-      x_->create(TestDisplay::Spec().legacy_title("Caf\xE9 menu").klass("VzLatin"));
+      x_->create(TestDisplay::WindowProps().legacy_title("Caf\xE9 menu").klass("VzLatin"));
   ASSERT_TRUE(activate_until(latin, "Caf\xC3\xA9 menu"));
   EXPECT_EQ(platform::active_window().app_name, "VzLatin");
   x_->destroy(latin);
 
   // No WM_CLASS: the executable of the window's process names it.
   const xcb_window_t bare = x_->create(
-      TestDisplay::Spec().title("no class here").process(static_cast<uint32_t>(::getpid())));
+      TestDisplay::WindowProps().title("no class here").process(static_cast<uint32_t>(::getpid())));
   ASSERT_TRUE(activate_until(bare, "no class here"));
   EXPECT_EQ(platform::active_window().app_name, "vz_x11_tests");
   x_->destroy(bare);
 
   // A long title is cut to 254 UTF-16 units.
   const xcb_window_t long_title =
-      x_->create(TestDisplay::Spec().title(std::string(400, 'x')).klass("VzLong"));
+      x_->create(TestDisplay::WindowProps().title(std::string(400, 'x')).klass("VzLong"));
   ASSERT_TRUE(activate_until(long_title, std::string(254, 'x')));
   x_->destroy(long_title);
 }
 
 TEST_F(X11Probes, NoOrVanishedForegroundWindowIsUnknown) {
-  const xcb_window_t w = x_->create(TestDisplay::Spec().title("short-lived").klass("VzGone"));
+  const xcb_window_t w =
+      x_->create(TestDisplay::WindowProps().title("short-lived").klass("VzGone"));
   x_->destroy(w);
   x_->force_active_property(w);  // the manager has not caught up: the id names nothing
   x_->sync();
@@ -127,7 +128,7 @@ TEST_F(X11Probes, NoOrVanishedForegroundWindowIsUnknown) {
   EXPECT_EQ(run("get_active_window_info"), Json::array({"Unknown", ""}));
 
   // A window nobody can name (no class, no pid) is unknown too, title and all.
-  const xcb_window_t anonymous = x_->create(TestDisplay::Spec().title("anonymous"));
+  const xcb_window_t anonymous = x_->create(TestDisplay::WindowProps().title("anonymous"));
   x_->force_active_property(anonymous);
   x_->sync();
   EXPECT_EQ(run("get_active_window_info"), Json::array({"Unknown", ""}));
@@ -148,7 +149,7 @@ TEST_F(X11Probes, DestroyingWindowsWhilePollingNeverEndsTheProcess) {
   });
   for (int i = 0; i < 300; ++i) {
     const xcb_window_t w =
-        x_->create(TestDisplay::Spec().title("flash " + std::to_string(i)).klass("VzFlash"));
+        x_->create(TestDisplay::WindowProps().title("flash " + std::to_string(i)).klass("VzFlash"));
     x_->activate(w);
     if (i % 2 == 0) x_->force_active_property(w);
     Json reply = run("get_active_window_info");
@@ -162,7 +163,7 @@ TEST_F(X11Probes, DestroyingWindowsWhilePollingNeverEndsTheProcess) {
   EXPECT_GT(polls.load(), 0);
   // Still answering afterwards.
   const xcb_window_t last =
-      x_->create(TestDisplay::Spec().title("after the storm").klass("VzFlash"));
+      x_->create(TestDisplay::WindowProps().title("after the storm").klass("VzFlash"));
   EXPECT_TRUE(activate_until(last, "after the storm"));
   x_->destroy(last);
 }
