@@ -1,7 +1,7 @@
 // The two probes the employee console polls all day (the foreground window every 5 s, the idle
 // time every 10 s), timed per call through the command surface with 50 windows open.
 // Run under the test display:
-//   scripts/with-test-env.sh build/bench/tests/bench/vz_probes_bench
+//   scripts/with-test-env.sh build/bench/tests/bench/probes_bench
 // Each benchmark reports the median and the 99th percentile of single calls (p50_us, p99_us).
 #include <benchmark/benchmark.h>
 
