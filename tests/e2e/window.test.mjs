@@ -47,9 +47,13 @@ test('the window shows the first screen, and two starts give two independent win
     assert.ok(spread >= 0.01, `window looks blank (pixel spread ${spread})`);
     // Closing one leaves the other running.
     await stop(first);
-    await sleep(300);
+    let left = await windowsNamed(TITLE);
+    for (let i = 0; i < 100 && left.length > 1; i += 1) {
+      await sleep(50);
+      left = await windowsNamed(TITLE);
+    }
+    assert.equal(left.length, 1);
     assert.equal(second.exitCode, null);
-    assert.equal((await windowsNamed(TITLE)).length, 1);
   } finally {
     await stop(first);
     await stop(second);
