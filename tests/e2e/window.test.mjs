@@ -53,7 +53,8 @@ test('the window shows the first screen, and two starts give two independent win
     // Closing one leaves the other running.
     await stop(first);
     let left = await windowsByPid(TITLE);
-    for (let i = 0; i < 100 && left.has(first.pid); i += 1) {
+    // (a search that races with a window being destroyed can come back empty: look again)
+    for (let i = 0; i < 100 && (left.has(first.pid) || !left.has(second.pid)); i += 1) {
       await sleep(50);
       left = await windowsByPid(TITLE);
     }
