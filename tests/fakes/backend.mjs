@@ -319,6 +319,9 @@ export async function startBackend({ port = 8000, quiet = true } = {}) {
     state,
     requests: () => log.slice(),
     fail,
+    clearFailures: () => {
+      rules = [];
+    },
     reset,
     async close() {
       for (const socket of openSockets) socket.terminate();
