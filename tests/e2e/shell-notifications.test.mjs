@@ -29,7 +29,7 @@ describe('notification centre', () => {
     const ui = await openUi(browser, backend.url, { clock: start });
     try {
       await signIn(ui.page, { email, side });
-      await ui.page.getByRole('button', { name: 'Sign Out' }).waitFor();
+      await ui.page.getByRole('button', { name: /^(Sign Out|Profile menu)$/ }).waitFor();
       await ui.page.locator('.vz-bell-dot[data-live="true"]').waitFor({ state: 'attached' });
     } catch (error) {
       await ui.close();
@@ -62,7 +62,10 @@ describe('notification centre', () => {
 
       // Clicking marks it read through an encoded path, opens its tab and closes the panel.
       await panel.getByText('Leave approved').click();
-      await ui.page.getByText('Requested tab: leaves').waitFor();
+      await waitUntil(
+        async () => (await ui.page.getByRole('tab', { name: 'Leave', exact: true }).getAttribute('aria-selected')) === 'true',
+        'the Leave tab',
+      );
       assert.deepEqual(backend.requests().filter((r) => r.method === 'PATCH').map((r) => r.path), ['/notifications/a%2Fb%20c/read']);
       assert.equal(await panel.count(), 0);
       assert.equal(await bell.getAttribute('aria-label'), '1 unread notifications');
