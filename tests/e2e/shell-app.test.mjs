@@ -41,8 +41,7 @@ describe('the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINAR
       await app.click(await app.findElement('label.vz-check'));
       await app.waitFor('document.querySelector(\'input[type="checkbox"]\').checked');
       await clickButton(app, 'Sign In & Initialize Workspace');
-      await app.waitFor(pageText('Sign Out'));
-      await app.waitFor(pageText('employee@veraro.test'));
+      await app.waitFor(pageText('Welcome back, Nimal Perera!'));
       const login = backend.requests().find((r) => r.path === '/auth/login');
       assert.equal(login.headers.origin, undefined, 'the sign-in went through the host, not the web view');
 
@@ -59,7 +58,7 @@ describe('the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINAR
       await app.close();
       const verifiesBefore = backend.requests().filter((r) => r.path === '/auth/verify').length;
       app = await launch(home);
-      await app.waitFor(pageText('Sign Out'), 15_000);
+      await app.waitFor(pageText('Welcome back, '), 15_000);
       assert.equal(backend.requests().filter((r) => r.path === '/auth/verify').length, verifiesBefore + 1);
     } finally {
       await app.close();
