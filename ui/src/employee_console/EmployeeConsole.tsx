@@ -3,9 +3,10 @@
 // support and the profile editor.
 import { useCallback, useEffect, useState } from 'react';
 import { appVersion } from '../shared/config';
-import { formatLongDate, toDateKey } from '../shared/time';
+import { toDateKey } from '../shared/time';
 import { NotificationCenter } from '../shell/notifications/NotificationCenter';
 import { ActiveAppCard, TopAppsCard } from './activity/ActivityCards';
+import { LiveDot, TodayLongDate } from './frame/ClockText';
 import { ConsoleHeader } from './frame/ConsoleHeader';
 import { ProfileButton } from './frame/ProfileButton';
 import { StatCards } from './frame/StatCards';
@@ -40,15 +41,6 @@ export interface EmployeeConsoleProps {
 
 const mutedKey = 'veraroZuzovaMuted';
 
-function useNow(): Date {
-  const [now, setNow] = useState(() => new Date());
-  useEffect(() => {
-    const timer = setInterval(() => setNow(new Date()), 1000);
-    return () => clearInterval(timer);
-  }, []);
-  return now;
-}
-
 export function EmployeeConsole(props: EmployeeConsoleProps) {
   const { token, role = 'employee', timezoneValid = true } = props;
   const [darkMode, setDarkMode] = useState(true);
@@ -58,7 +50,6 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
   const [editorOpen, setEditorOpen] = useState(false);
   const [preview, setPreview] = useState<ScreenshotFeedEntry | null>(null);
   const [attendanceDate, setAttendanceDate] = useState(() => toDateKey(new Date()));
-  const now = useNow();
   const play = useSounds(muted);
   const engine = useConsoleEngine({ token, timezoneValid, onLogout: props.onLogout, play });
   const tracking = useStore(engine.tracking.view);
@@ -115,7 +106,6 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
   return (
     <div className={`ec-root ${darkMode ? 'ec-dark' : 'ec-light'}`}>
       <ConsoleHeader
-        now={now}
         muted={muted}
         darkMode={darkMode}
         onToggleMute={() => setMuted((value) => !value)}
@@ -138,25 +128,22 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
           <section className="ec-welcome">
             <div>
               <h1>Welcome back, {greetingName(fullName)}!</h1>
-              <div className="ec-muted">{formatLongDate(now)}</div>
+              <TodayLongDate />
             </div>
             <span className="ec-pill" aria-label="Tracking status">
-              <span className={`ec-dot ${tracking.tracking ? 'ec-live' : ''}`} />
+              <LiveDot live={tracking.tracking} />
               {tracking.tracking ? 'Tracking Active' : 'Tracking Paused'}
             </span>
           </section>
           <StatCards
-            tracking={tracking.tracking}
-            timerText={tracking.timerText}
-            workedTodaySeconds={tracking.workedTodaySeconds}
+            tracking={engine.tracking}
+            sampler={engine.sampler}
+            feed={engine.feed}
+            screenshotsEnabled={profileView.screenshotsEnabled}
             onWorkedToday={() => {
               setAttendanceDate(toDateKey(new Date()));
               setTab('attendance');
             }}
-            screenshotsEnabled={profileView.screenshotsEnabled}
-            screenshotCount={feed.count}
-            idleTodaySeconds={activity.idleTodaySeconds}
-            currentIdleSeconds={activity.currentIdleSeconds}
           />
           <div className="ec-columns">
             <div className="ec-column">

@@ -1,5 +1,6 @@
 // The App Activity tab: every segment of the day, newest first, the open one marked live.
 import { AppBadge } from '../frame/AppBadge';
+import { LiveDot } from '../frame/ClockText';
 import { formatDuration } from '../frame/console-format';
 import type { ActivityRow } from './activity-segments';
 
@@ -36,7 +37,7 @@ export function ActivityTab({ rows }: { rows: ActivityRow[] }) {
                     {row.app}
                     {open && (
                       <span className="ec-small">
-                        <span className="ec-dot ec-live" style={{ display: 'inline-block' }} /> Live
+                        <LiveDot live /> Live
                       </span>
                     )}
                   </span>

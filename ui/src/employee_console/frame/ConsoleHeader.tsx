@@ -2,10 +2,9 @@
 // button, the notification bell, the dark-mode switch and the profile button.
 import type { ReactNode } from 'react';
 import { logoAlt, logoAsset } from '../../shared/assets';
-import { formatClockTime, formatLocaleDate } from '../../shared/time';
+import { HeaderClock } from './ClockText';
 
 export interface ConsoleHeaderProps {
-  now: Date;
   muted: boolean;
   darkMode: boolean;
   onToggleMute: () => void;
@@ -28,9 +27,7 @@ export function ConsoleHeader(props: ConsoleHeaderProps) {
         <div className="ec-subtitle">Telemetry Link Active</div>
       </div>
       <div className="ec-header-right">
-        <span className="ec-clock" aria-label="Clock">
-          {formatLocaleDate(props.now)} • {formatClockTime(props.now, { includeSeconds: true })}
-        </span>
+        <HeaderClock />
         {props.onSwitchToHrConsole && (
           <button type="button" className="ec-primary" onClick={props.onSwitchToHrConsole}>
             Switch to HR Console

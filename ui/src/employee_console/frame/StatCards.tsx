@@ -1,8 +1,13 @@
 // The four stat cards under the greeting: session timer, worked today (a shortcut to today's
 // attendance), screenshots captured and idle today.
 import type { KeyboardEvent, ReactNode } from 'react';
+import type { ActivitySampler } from '../activity/activity-sampler';
 import { employeeTrackingIntervals } from '../activity/activity-segments';
+import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
+import type { TrackingEngine } from '../tracking/tracking-engine';
+import { BouncingMark } from './ClockText';
 import { formatDuration, formatIdleDuration } from './console-format';
+import { useStore } from './store';
 
 interface StatProps {
   title: string;
@@ -44,45 +49,46 @@ function Stat({ title, icon, value, note, valueClass, onActivate }: StatProps) {
 }
 
 export interface StatCardsProps {
-  tracking: boolean;
-  timerText: string;
-  workedTodaySeconds: number;
-  onWorkedToday: () => void;
+  tracking: TrackingEngine;
+  sampler: ActivitySampler;
+  feed: ScreenshotFeed;
   screenshotsEnabled: boolean;
-  screenshotCount: number;
-  idleTodaySeconds: number;
-  currentIdleSeconds: number;
+  onWorkedToday: () => void;
 }
 
 export function StatCards(props: StatCardsProps) {
-  const alarm = props.currentIdleSeconds > employeeTrackingIntervals.idleThresholdSeconds;
+  const { tracking } = useStore(props.tracking.view);
+  const { timerText, workedTodaySeconds } = useStore(props.tracking.figures);
+  const { idleTodaySeconds, currentIdleSeconds } = useStore(props.sampler.view);
+  const { count } = useStore(props.feed.view);
+  const alarm = currentIdleSeconds > employeeTrackingIntervals.idleThresholdSeconds;
   return (
     <section className="ec-stats">
       <Stat
         title="Session Timer"
         icon="⏱"
-        value={<span className="ec-mono">{props.timerText}</span>}
-        note={props.tracking ? 'Active interval sync' : 'Not tracking'}
+        value={<span className="ec-mono">{timerText}</span>}
+        note={tracking ? 'Active interval sync' : 'Not tracking'}
       />
       <Stat
         title="Worked Today"
         icon="🕘"
-        value={formatDuration(props.workedTodaySeconds)}
+        value={formatDuration(workedTodaySeconds)}
         note="View today's attendance"
         onActivate={props.onWorkedToday}
       />
       <Stat
         title="Screenshots Captured"
         icon="📸"
-        value={props.screenshotsEnabled ? props.screenshotCount : 'Disabled'}
+        value={props.screenshotsEnabled ? count : 'Disabled'}
         note={props.screenshotsEnabled ? 'This session' : 'Disabled by HR'}
       />
       <Stat
         title="Idle Today"
-        icon={alarm ? <span className="ec-bounce">⚠️</span> : '⚡'}
-        value={formatDuration(props.idleTodaySeconds)}
+        icon={alarm ? <BouncingMark>⚠️</BouncingMark> : '⚡'}
+        value={formatDuration(idleTodaySeconds)}
         valueClass={alarm ? 'ec-red' : 'ec-indigo'}
-        note={`Current idle: ${formatIdleDuration(props.currentIdleSeconds)}`}
+        note={`Current idle: ${formatIdleDuration(currentIdleSeconds)}`}
       />
     </section>
   );

@@ -12,8 +12,12 @@ export class Store<T extends object> {
 
   get = (): T => this.state;
 
+  // Listeners hear of a change only when a value actually changed, so a sample that finds
+  // everything as it was costs no render.
   set(patch: Partial<T> | ((state: T) => Partial<T>)): void {
     const next = typeof patch === 'function' ? patch(this.state) : patch;
+    const keys = Object.keys(next) as Array<keyof T>;
+    if (keys.every((key) => Object.is(this.state[key], next[key]))) return;
     this.state = { ...this.state, ...next };
     for (const listener of Array.from(this.listeners)) listener();
   }

@@ -122,7 +122,8 @@ describe('start and stop', () => {
     world.answer('startSession', answer);
     await mounted();
     await engine.toggleTracking();
-    expect(engine.view.get()).toMatchObject({ tracking: false, busy: false, timerText: '00:00:00' });
+    expect(engine.view.get()).toMatchObject({ tracking: false, busy: false });
+    expect(engine.figures.get().timerText).toBe('00:00:00');
     expect(world.events.filter((e) => e.startsWith('host:'))).toEqual([]);
   });
 
@@ -158,7 +159,8 @@ describe('start and stop', () => {
       'host:stop_tracking',
       'host:stop_screenshot_loop',
     ]);
-    expect(engine.view.get()).toMatchObject({ tracking: false, timerText: '00:00:00' });
+    expect(engine.view.get().tracking).toBe(false);
+    expect(engine.figures.get().timerText).toBe('00:00:00');
     expect(world.session.sessionId).toBeNull();
   });
 
@@ -239,10 +241,10 @@ describe('worked today', () => {
     await vi.advanceTimersByTimeAsync(0);
     // 3600 + 0 (total null) + 600 (open since 03:50) + 0 (begins in the future); the 18:00 UTC
     // session fell on the previous day in Colombo.
-    expect(engine.view.get().workedTodaySeconds).toBe(4200);
+    expect(engine.figures.get().workedTodaySeconds).toBe(4200);
     world.answer('history', { status: 200, body: [] });
     vi.setSystemTime(new Date('2026-03-10T18:30:30Z'));
     await vi.advanceTimersByTimeAsync(60000);
-    expect(engine.view.get().workedTodaySeconds).toBe(0);
+    expect(engine.figures.get().workedTodaySeconds).toBe(0);
   });
 });

@@ -16,6 +16,7 @@ import {
 import { formatHms } from '../frame/console-format';
 import { type UserProfile, screenshotUserName } from '../frame/profile';
 import { Store } from '../frame/store';
+import { everySecond } from '../frame/ticker';
 import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { workedTodaySeconds } from './tracking-rules';
 
@@ -24,6 +25,11 @@ export interface TrackingView {
   busy: boolean;
   // False until the stale-session check at console start has finished; Start waits for it.
   ready: boolean;
+}
+
+// The figures that move every second while tracking, kept apart so that only what shows them
+// renders again.
+export interface TrackingFigures {
   timerText: string;
   workedTodaySeconds: number;
 }
@@ -35,16 +41,12 @@ export interface TrackingHooks {
 }
 
 export class TrackingEngine {
-  readonly view = new Store<TrackingView>({
-    tracking: false,
-    busy: false,
-    ready: false,
-    timerText: '00:00:00',
-    workedTodaySeconds: 0,
-  });
+  readonly view = new Store<TrackingView>({ tracking: false, busy: false, ready: false });
+  readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
   private startTime: number | null = null;
-  private sessionTimer: ReturnType<typeof setInterval> | null = null;
+  // The session timer's tick, on the console's shared second (see frame/ticker).
+  private sessionTimer: (() => void) | null = null;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
   private historyLoaded = false;
@@ -121,25 +123,25 @@ export class TrackingEngine {
 
   private startSessionTimer(): void {
     this.stopSessionTimer();
-    this.sessionTimer = setInterval(() => {
+    this.sessionTimer = everySecond(() => {
       if (this.startTime === null) return;
       const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
-      this.view.set((v) => ({
+      this.figures.set((v) => ({
         timerText: formatHms(elapsed),
         workedTodaySeconds: v.workedTodaySeconds + 1,
       }));
-    }, 1000);
+    });
   }
 
   private stopSessionTimer(): void {
-    if (this.sessionTimer !== null) clearInterval(this.sessionTimer);
+    this.sessionTimer?.();
     this.sessionTimer = null;
   }
 
   private resetTimer(): void {
     this.stopSessionTimer();
     this.startTime = null;
-    this.view.set({ timerText: '00:00:00' });
+    this.figures.set({ timerText: '00:00:00' });
   }
 
   async toggleTracking(): Promise<void> {
@@ -177,7 +179,7 @@ export class TrackingEngine {
       return;
     }
     this.startTime = Date.now();
-    this.view.set({ timerText: '00:00:00' });
+    this.figures.set({ timerText: '00:00:00' });
     this.startSessionTimer();
     try {
       await this.deps.invoke('start_tracking');
@@ -253,7 +255,7 @@ export class TrackingEngine {
     this.stopSessionTimer();
     this.setTracking(false);
     this.startTime = null;
-    this.view.set({ timerText: '00:00:00' });
+    this.figures.set({ timerText: '00:00:00' });
     const sessionId = this.session.sessionId;
     if (sessionId !== null) {
       await this.deps.api.stopSession(this.session.token, sessionId).catch(() => {});
@@ -275,7 +277,7 @@ export class TrackingEngine {
         this.feed.applyHistory(reply);
         this.sampler.applyHistory(reply);
         this.workedTodayDay = toDateKey(now);
-        this.view.set({ workedTodaySeconds: workedTodaySeconds(reply, now) });
+        this.figures.set({ workedTodaySeconds: workedTodaySeconds(reply, now) });
       } catch (error) {
         this.deps.log.error('Failed to load history:', error);
       }
@@ -305,7 +307,7 @@ export class TrackingEngine {
     const today = toDateKey(new Date());
     if (this.workedTodayDay !== '' && this.workedTodayDay !== today) {
       this.workedTodayDay = today;
-      this.view.set({ workedTodaySeconds: 0 });
+      this.figures.set({ workedTodaySeconds: 0 });
       this.feed.clearSeen();
     }
     try {
@@ -313,7 +315,7 @@ export class TrackingEngine {
       if (!response.ok) return;
       const reply = await replyJson(response);
       if (!Array.isArray(reply)) throw new Error('the history is not a list');
-      this.view.set({ workedTodaySeconds: workedTodaySeconds(reply, new Date()) });
+      this.figures.set({ workedTodaySeconds: workedTodaySeconds(reply, new Date()) });
     } catch (error) {
       this.deps.log.error('Failed to refresh worked time', error);
     }

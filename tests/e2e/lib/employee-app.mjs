@@ -1,0 +1,76 @@
+// The employee's road in the real program driven through WebKitWebDriver: accept the terms,
+// sign in, start and stop tracked time by the console's buttons, and read what the page shows.
+import { spawn } from 'node:child_process';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const pageText = (text) =>
+  `document.body && document.body.innerText.includes(${JSON.stringify(text)})`;
+
+// Clicks the first button whose text contains `text`.
+export const clickButton = (app, text) =>
+  app.execute(
+    `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.includes(arguments[0]));
+     if (!b) throw new Error('no button ' + arguments[0]);
+     b.click();`,
+    text,
+  );
+
+export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!' } = {}) {
+  await app.waitFor(pageText('I Accept'), 20_000);
+  await clickButton(app, 'I Accept');
+  await app.waitFor(pageText('System Authentication'), 15_000);
+  await app.sendKeys(await app.findElement('input[type="email"]'), email);
+  await app.sendKeys(await app.findElement('input[type="password"]'), password);
+  await clickButton(app, 'Sign In & Initialize Workspace');
+  await app.waitFor(pageText('Welcome back, '), 15_000);
+  // The stale-session check has finished once Start is enabled.
+  await app.waitFor(
+    `[...document.querySelectorAll('button')].some((b) => b.textContent === 'Start Tracking' && !b.disabled)`,
+    15_000,
+  );
+}
+
+export async function startTrackingInApp(app) {
+  await clickButton(app, 'Start Tracking');
+  await app.waitFor(pageText('Stop Tracking'), 15_000);
+}
+
+export async function stopTrackingInApp(app) {
+  await clickButton(app, 'Stop Tracking');
+  await app.waitFor(
+    `[...document.querySelectorAll('button')].some((b) => b.textContent === 'Start Tracking')`,
+    15_000,
+  );
+}
+
+// A small window of another program on the test display, to take the foreground from the app.
+export async function otherWindow(title = 'Quarterly figures') {
+  const child = spawn('xmessage', ['-title', title, '-geometry', '400x120+60+60', 'Figures for the quarter'], {
+    stdio: 'ignore',
+  });
+  for (let i = 0; i < 100; i += 1) {
+    const ids = await windowIds(title);
+    if (ids.length) return { id: ids[0], close: () => child.kill('SIGTERM') };
+    await sleep(50);
+  }
+  child.kill('SIGTERM');
+  throw new Error(`the window ${title} did not appear`);
+}
+
+export async function windowIds(title) {
+  return new Promise((resolve) => {
+    const search = spawn('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { stdio: ['ignore', 'pipe', 'ignore'] });
+    let out = '';
+    search.stdout.on('data', (chunk) => (out += chunk));
+    search.on('exit', () => resolve(out.split('\n').filter(Boolean)));
+  });
+}
+
+export function activate(id) {
+  return new Promise((resolve) => spawn('xdotool', ['windowactivate', '--sync', id], { stdio: 'ignore' }).on('exit', resolve));
+}
+
+// A small pointer movement: user input, which resets the display's idle time.
+export function nudgePointer() {
+  return new Promise((resolve) => spawn('xdotool', ['mousemove_relative', '--', '1', '1'], { stdio: 'ignore' }).on('exit', resolve));
+}
