@@ -61,9 +61,10 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
       Px* dst = &ring[std::size_t{r % ring_rows} * width];
       const Px* p = padded.data() + radius;
       for (std::uint32_t i = 0; i < width; ++i) {
-        Px sum = pixel::splat(half[0]) * p[i];
-        for (std::uint32_t k = 1; k <= radius; ++k) {
-          sum += pixel::splat(half[k]) * (p[i - k] + p[i + k]);
+        const Px* q = p + i;
+        Px sum = pixel::splat(half[0]) * q[0];
+        for (std::ptrdiff_t k = 1; k <= static_cast<std::ptrdiff_t>(radius); ++k) {
+          sum += pixel::splat(half[k]) * (q[-k] + q[k]);
         }
         dst[i] = sum;
       }
