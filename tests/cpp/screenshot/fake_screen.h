@@ -16,6 +16,15 @@ struct FakeMonitor {
   std::optional<std::pair<std::uint32_t, std::uint32_t>> captured_size;
 };
 
+inline FakeMonitor monitor(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                           std::uint8_t shade = 0, bool fails = false) {
+  FakeMonitor m;
+  m.rect = {x, y, w, h};
+  m.shade = shade;
+  m.fails = fails;
+  return m;
+}
+
 class FakeScreen final : public ScreenSource {
  public:
   std::vector<FakeMonitor> monitors_;

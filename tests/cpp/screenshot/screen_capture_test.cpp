@@ -10,6 +10,7 @@ namespace {
 
 using testing::FakeMonitor;
 using testing::FakeScreen;
+using testing::monitor;
 
 std::uint8_t shade_at(const ScreenCapture& c, std::uint32_t x, std::uint32_t y) {
   return c.image.row(y)[4 * x];
@@ -20,8 +21,7 @@ std::uint8_t alpha_at(const ScreenCapture& c, std::uint32_t x, std::uint32_t y) 
 
 TEST(CaptureScreen, SideBySideMonitorsLeaveTheUncoveredStripBlack) {
   FakeScreen screen;
-  screen.monitors_ = {FakeMonitor{{0, 0, 1920, 1080}, 100},
-                      FakeMonitor{{1920, 0, 1280, 1024}, 200}};
+  screen.monitors_ = {monitor(0, 0, 1920, 1080, 100), monitor(1920, 0, 1280, 1024, 200)};
   auto c = capture_screen(screen);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->origin_x, 0);
@@ -40,8 +40,8 @@ TEST(CaptureScreen, SideBySideMonitorsLeaveTheUncoveredStripBlack) {
 
 TEST(CaptureScreen, AMonitorLeftOfThePrimaryMovesTheOrigin) {
   FakeScreen screen;
-  screen.monitors_ = {FakeMonitor{{0, 0, 100, 80}, 50}, FakeMonitor{{-60, 20, 60, 40}, 150},
-                      FakeMonitor{{5, 5, 0, 10}, 99}};  // zero width: ignored, never captured
+  screen.monitors_ = {monitor(0, 0, 100, 80, 50), monitor(-60, 20, 60, 40, 150),
+                      monitor(5, 5, 0, 10, 99)};  // zero width: ignored, never captured
   auto c = capture_screen(screen);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->origin_x, -60);
@@ -57,8 +57,9 @@ TEST(CaptureScreen, AMonitorLeftOfThePrimaryMovesTheOrigin) {
 
 TEST(CaptureScreen, ACaptureOfAnotherSizeIsResizedToTheMonitor) {
   FakeScreen screen;
-  screen.monitors_ = {FakeMonitor{{0, 0, 64, 48}, 120, false, std::pair{32u, 24u}},
-                      FakeMonitor{{64, 0, 10, 10}, 30}};
+  FakeMonitor small = monitor(0, 0, 64, 48, 120);
+  small.captured_size = std::pair{32u, 24u};
+  screen.monitors_ = {small, monitor(64, 0, 10, 10, 30)};
   auto c = capture_screen(screen);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->width, 74u);
@@ -85,19 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CaptureScreenFails,
     ::testing::Values(
         FailureCase{"list", {}, true}, FailureCase{"none", {}, false},
+        FailureCase{"only_zero_sized", {monitor(0, 0, 0, 0), monitor(0, 0, 5, 0)}, false},
         FailureCase{
-            "only_zero_sized", {FakeMonitor{{0, 0, 0, 0}}, FakeMonitor{{0, 0, 5, 0}}}, false},
-        FailureCase{"one_capture_fails",
-                    {FakeMonitor{{0, 0, 10, 10}}, FakeMonitor{{10, 0, 10, 10}, 0, true}},
-                    false},
+            "one_capture_fails", {monitor(0, 0, 10, 10), monitor(10, 0, 10, 10, 0, true)}, false},
         // A box wider than 4294967295 pixels.
         FailureCase{"box_too_wide",
-                    {FakeMonitor{{-2147483647 - 1, 0, 10, 10}},
-                     FakeMonitor{{2147483647, 0, 4294967295u, 10}}},
+                    {monitor(-2147483647 - 1, 0, 10, 10), monitor(2147483647, 0, 4294967295u, 10)},
                     false},
         // Fits in 32 bits per side but not in memory: a failure, not a crash.
         FailureCase{"box_too_large_for_memory",
-                    {FakeMonitor{{0, 0, 10, 10}}, FakeMonitor{{2000000000, 2000000000, 10, 10}}},
+                    {monitor(0, 0, 10, 10), monitor(2000000000, 2000000000, 10, 10)},
                     false}),
     [](const auto& info) { return info.param.name; });
 
