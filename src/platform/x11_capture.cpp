@@ -88,7 +88,7 @@ struct X11ScreenSource::State {
 X11ScreenSource::X11ScreenSource(std::unique_ptr<State> state) : state_(std::move(state)) {}
 X11ScreenSource::~X11ScreenSource() = default;
 
-Result<std::unique_ptr<X11ScreenSource>> X11ScreenSource::open() {
+Result<std::unique_ptr<X11ScreenSource>> X11ScreenSource::open(bool allow_shm) {
   auto state = std::make_unique<State>();
   int screen_number = 0;
   state->conn = xcb_connect(nullptr, &screen_number);
@@ -118,7 +118,7 @@ Result<std::unique_ptr<X11ScreenSource>> X11ScreenSource::open() {
                      is_byte(state->format.green_mask) && is_byte(state->format.blue_mask);
 
   const xcb_query_extension_reply_t* shm_ext = xcb_get_extension_data(state->conn, &xcb_shm_id);
-  if (shm_ext && shm_ext->present) {
+  if (allow_shm && shm_ext && shm_ext->present) {
     Freed<xcb_shm_query_version_reply_t> version{
         xcb_shm_query_version_reply(state->conn, xcb_shm_query_version(state->conn), nullptr)};
     state->shm = static_cast<bool>(version);

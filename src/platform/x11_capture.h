@@ -26,8 +26,8 @@ struct MonitorImage {
 // One connection to the X display for one capture. Not shared between threads.
 class X11ScreenSource {
  public:
-  // Connects to $DISPLAY.
-  static Result<std::unique_ptr<X11ScreenSource>> open();
+  // Connects to $DISPLAY. Without `allow_shm` every capture uses GetImage.
+  static Result<std::unique_ptr<X11ScreenSource>> open(bool allow_shm = true);
   ~X11ScreenSource();
   X11ScreenSource(const X11ScreenSource&) = delete;
   X11ScreenSource& operator=(const X11ScreenSource&) = delete;

@@ -52,10 +52,10 @@ function parseArgs(argv) {
 // A throw-away CA and a server certificate for localhost and 127.0.0.1 signed by it.
 function makeCertificates(dir) {
   const run = (...args) => execFileSync('openssl', args, { cwd: dir, stdio: 'pipe' });
-  run('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=Test Media CA',
-    '-keyout', 'ca.key', '-out', 'ca.pem');
-  run('req', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=localhost', '-keyout', 'server.key',
-    '-out', 'server.csr');
+  const key = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
+  run('req', '-x509', ...key, '-days', '2', '-subj', '/CN=Test Media CA', '-keyout', 'ca.key',
+    '-out', 'ca.pem');
+  run('req', ...key, '-subj', '/CN=localhost', '-keyout', 'server.key', '-out', 'server.csr');
   writeFileSync(join(dir, 'server.ext'),
     'subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n' +
     'keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n');
