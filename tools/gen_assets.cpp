@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
   std::vector<int> slots;
   std::uint32_t seed = 0;
   for (;; ++seed) {
+    if (seed > 10000000u) {
+      std::cerr << "gen_assets: no perfect hash found\n";
+      return 1;
+    }
     slots.assign(slot_count, -1);
     bool clash = false;
     for (std::size_t i = 0; i < files.size() && !clash; ++i) {

@@ -33,11 +33,18 @@ const EmbeddedAssetTable& embedded_assets();
 
 // The slot hash shared by the generator and the lookup.
 constexpr std::uint32_t asset_slot_hash(std::string_view path, std::uint32_t seed) {
-  std::uint32_t h = 2166136261u ^ seed;
+  std::uint32_t h = 2166136261u;
   for (char c : path) {
     h ^= static_cast<unsigned char>(c);
     h *= 16777619u;
   }
+  // The seed goes through a full avalanche, so every seed gives an independent slot pattern.
+  h ^= seed * 0x9E3779B9u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
   return h;
 }
 

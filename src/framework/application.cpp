@@ -14,6 +14,10 @@
 #include "platform/paths.h"
 
 namespace vz::framework {
+
+extern const unsigned char kWindowIconPng[];
+extern const std::size_t kWindowIconPngSize;
+
 namespace {
 
 struct AppState {
@@ -222,6 +226,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
+void set_default_icon() {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader == nullptr) return;
+  if (gdk_pixbuf_loader_write(loader, kWindowIconPng, kWindowIconPngSize, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  }
+  g_object_unref(loader);
+}
+
 Status create_window(AppState& app) {
   WebKitWebContext* context = webkit_web_context_new();
   if (context == nullptr) return fail("the web context cannot be created");
@@ -280,6 +294,7 @@ Status create_window(AppState& app) {
   g_signal_connect(app.view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(app.view, "close", G_CALLBACK(on_view_close), nullptr);
 
+  set_default_icon();
   app.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (app.window == nullptr) return fail("the window cannot be created");
   g_object_add_weak_pointer(G_OBJECT(app.window), reinterpret_cast<gpointer*>(&app.window));

@@ -1,0 +1,43 @@
+// The real program under Xvfb, driven through WebKitWebDriver: the bridge answers with the
+// command's JSON value, and a rejection reaches the page as the plain error text.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchApp } from './lib/app.mjs';
+
+let app;
+before(async () => {
+  const home = mkdtempSync(join(tmpdir(), 'vz-bridge-'));
+  app = await launchApp({ env: { XDG_DATA_HOME: join(home, 'data') } });
+  await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
+});
+after(async () => app && app.close());
+
+test('a command resolves with its JSON value', async () => {
+  const reply = await app.invoke('stop_tracking');
+  assert.deepEqual(reply, { ok: true, value: null });
+});
+
+test('an unknown command rejects with the text that names it, as a string', async () => {
+  const reply = await app.invoke('no_such_command', {});
+  assert.deepEqual(reply, { ok: false, error: 'Command no_such_command not found', type: 'string' });
+});
+
+test('a bad argument rejects with the exact invalid-argument text', async () => {
+  const reply = await app.invoke('save_auth_session', { token: 'abc' });
+  assert.deepEqual(reply, {
+    ok: false,
+    error:
+      'invalid args `role` for command `save_auth_session`: command save_auth_session missing required key role',
+    type: 'string',
+  });
+});
+
+test('the page cannot navigate away from the app origin nor open windows', async () => {
+  await app.execute('window.open("http://127.0.0.1:9/"); location.href = "http://127.0.0.1:9/";');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const where = await app.execute('return location.origin + "|" + typeof window.__VZ_HOST__');
+  assert.equal(where, 'app://localhost|object');
+});

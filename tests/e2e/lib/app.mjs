@@ -1,0 +1,134 @@
+// Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
+// gets its own environment (time zone, data folder, settings).
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const appBinary = () => process.env.VZ_APP_BINARY;
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function request(base, method, path, body) {
+  const response = await fetch(base + path, {
+    method,
+    headers: body === undefined ? {} : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await response.text();
+  const parsed = text ? JSON.parse(text) : {};
+  if (!response.ok) {
+    const detail = parsed.value ? `${parsed.value.error}: ${parsed.value.message}` : text;
+    throw new Error(`WebDriver ${method} ${path} failed (${response.status}): ${detail}`);
+  }
+  return parsed.value;
+}
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+// Starts the program under a fresh driver. `env` is added to this process's environment.
+export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30000 } = {}) {
+  if (!binary) throw new Error('VZ_APP_BINARY is not set');
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverLog = '';
+  driver.stderr.on('data', (chunk) => { driverLog += chunk; });
+  const base = `http://127.0.0.1:${port}`;
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      await request(base, 'GET', '/status');
+      break;
+    } catch (error) {
+      if (Date.now() > deadline || driver.exitCode !== null) {
+        driver.kill('SIGKILL');
+        throw new Error(`WebKitWebDriver did not start: ${error.message}\n${driverLog}`);
+      }
+      await sleep(50);
+    }
+  }
+  let session;
+  try {
+    session = await request(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          browserName: 'veraro-zuzova',
+          'webkitgtk:browserOptions': { binary, args: [] },
+          timeouts: { script: timeoutMs },
+        },
+      },
+    });
+  } catch (error) {
+    driver.kill('SIGKILL');
+    throw error;
+  }
+  const sessionPath = `/session/${session.sessionId}`;
+  const call = (method, path, body) => request(base, method, sessionPath + path, body);
+  let closed = false;
+
+  const app = {
+    sessionId: session.sessionId,
+    execute: (script, ...args) => call('POST', '/execute/sync', { script, args }),
+    executeAsync: (script, ...args) => call('POST', '/execute/async', { script, args }),
+    // Calls a host command through the page's bridge: {ok: true, value} or {ok: false, error}.
+    invoke: (name, args = {}) =>
+      call('POST', '/execute/async', {
+        script: `const done = arguments[arguments.length - 1];
+          window.__VZ_HOST__.invoke(arguments[0], arguments[1]).then(
+            (value) => done({ ok: true, value }),
+            (error) => done({ ok: false, error, type: typeof error }));`,
+        args: [name, args],
+      }),
+    // Waits until the JavaScript expression `predicate` is truthy in the page.
+    async waitFor(predicate, waitMs = 10000) {
+      const until = Date.now() + waitMs;
+      for (;;) {
+        let value = null;
+        try {
+          value = await call('POST', '/execute/sync', { script: `return (${predicate});`, args: [] });
+        } catch {
+          value = null; // the page may be between loads
+        }
+        if (value) return value;
+        if (Date.now() > until) throw new Error(`timed out waiting for ${predicate}`);
+        await sleep(50);
+      }
+    },
+    async findElement(css) {
+      const found = await call('POST', '/element', { using: 'css selector', value: css });
+      return found[ELEMENT];
+    },
+    click: (element) => call('POST', `/element/${element}/click`, {}),
+    sendKeys: (element, text) => call('POST', `/element/${element}/value`, { text }),
+    async screenshot() {
+      return Buffer.from(await call('GET', '/screenshot'), 'base64');
+    },
+    windowRect: () => call('GET', '/window/rect'),
+    async close() {
+      if (closed) return;
+      closed = true;
+      try {
+        await request(base, 'DELETE', sessionPath);
+      } catch {
+        // the program may already be gone
+      }
+      driver.kill('SIGTERM');
+      await new Promise((resolve) => {
+        if (driver.exitCode !== null) resolve();
+        else driver.once('exit', resolve);
+      });
+    },
+  };
+  return app;
+}

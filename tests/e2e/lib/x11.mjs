@@ -1,0 +1,39 @@
+// Small helpers over the X tools of the test display (xdotool, xwininfo, ImageMagick).
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const run = promisify(execFile);
+
+export async function windowsNamed(name) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', `^${name}$`]);
+    return stdout.split('\n').filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 when nothing matches
+  }
+}
+
+export async function waitForWindows(name, count, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const ids = await windowsNamed(name);
+    if (ids.length >= count) return ids;
+    if (Date.now() > until) throw new Error(`expected ${count} windows named ${name}, saw ${ids.length}`);
+    await sleep(25);
+  }
+}
+
+export async function windowSize(id) {
+  const { stdout } = await run('xwininfo', ['-id', id]);
+  const width = Number(/Width: (\d+)/.exec(stdout)[1]);
+  const height = Number(/Height: (\d+)/.exec(stdout)[1]);
+  return { width, height };
+}
+
+// The standard deviation of the window's pixels (0 for a blank window), through ImageMagick.
+export async function pixelSpread(id, file) {
+  await run('import', ['-silent', '-window', id, file]);
+  const { stdout } = await run('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:standard_deviation]', 'info:']);
+  return Number(stdout.trim());
+}
