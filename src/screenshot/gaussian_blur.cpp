@@ -1,5 +1,5 @@
 // Separable Gaussian blur in place. Each source row is blurred horizontally into a ring of float
-// rows just before the vertical pass first needs it; output row y is written only after every
+// rows just before the vertical pass first needs it; an output row is written only after every
 // row it depends on has entered the ring, so the blur can overwrite its own input.
 #include "screenshot/gaussian_blur.h"
 
@@ -13,6 +13,9 @@ namespace vz {
 namespace {
 
 using pixel::Px;
+
+constexpr std::uint32_t kBlockRows = 16;
+constexpr std::uint32_t kStripPixels = 64;
 
 }  // namespace
 
@@ -46,10 +49,12 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
   const float* half = kernel.data() + radius;  // half[k] is the weight at distance k
 
   try {
-    const std::uint32_t ring_rows = std::min<std::uint32_t>(2 * radius + 1, height);
+    // Output rows are made in blocks: the ring holds every row a block needs, and the vertical
+    // pass walks it in column strips small enough to stay in cache across the block's rows.
+    const std::uint32_t ring_rows = std::min<std::uint32_t>(2 * radius + kBlockRows, height);
     std::vector<Px> padded(std::size_t{width} + 2 * radius);
     std::vector<Px> ring(std::size_t{ring_rows} * width);
-    std::vector<Px> acc(width);
+    std::vector<Px> acc(kStripPixels);
     std::uint32_t next_row = 0;
 
     // Horizontal pass of rectangle row r into its ring slot.
@@ -60,13 +65,14 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
       std::fill(padded.end() - radius, padded.end(), padded[radius + width - 1]);
       Px* dst = &ring[std::size_t{r % ring_rows} * width];
       const Px* p = padded.data() + radius;
-      for (std::uint32_t i = 0; i < width; ++i) {
-        const Px* q = p + i;
-        Px sum = pixel::splat(half[0]) * q[0];
-        for (std::ptrdiff_t k = 1; k <= static_cast<std::ptrdiff_t>(radius); ++k) {
-          sum += pixel::splat(half[k]) * (q[-k] + q[k]);
-        }
-        dst[i] = sum;
+      const Px w0 = pixel::splat(half[0]);
+      for (std::uint32_t i = 0; i < width; ++i) dst[i] = w0 * p[i];
+      // Tap by tap over the whole row: independent lanes, no chain of dependent additions.
+      for (std::ptrdiff_t k = 1; k <= static_cast<std::ptrdiff_t>(radius); ++k) {
+        const Px wk = pixel::splat(half[k]);
+        const Px* left = p - k;
+        const Px* right = p + k;
+        for (std::uint32_t i = 0; i < width; ++i) dst[i] += wk * (left[i] + right[i]);
       }
     };
     auto ring_row = [&](std::int64_t r) {
@@ -74,20 +80,26 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
       return &ring[std::size_t{clamped % ring_rows} * width];
     };
 
-    for (std::uint32_t y = 0; y < height; ++y) {
-      const std::uint32_t last_needed = std::min<std::uint32_t>(height - 1, y + radius);
+    for (std::uint32_t block = 0; block < height; block += kBlockRows) {
+      const std::uint32_t block_end = std::min(height, block + kBlockRows);
+      const std::uint32_t last_needed = std::min<std::uint32_t>(height - 1, block_end - 1 + radius);
       while (next_row <= last_needed) blur_row(next_row++);
-      const Px* centre = ring_row(y);
-      const Px w0 = pixel::splat(half[0]);
-      for (std::uint32_t i = 0; i < width; ++i) acc[i] = w0 * centre[i];
-      for (std::uint32_t k = 1; k <= radius; ++k) {
-        const Px wk = pixel::splat(half[k]);
-        const Px* above = ring_row(std::int64_t{y} - k);
-        const Px* below = ring_row(std::int64_t{y} + k);
-        for (std::uint32_t i = 0; i < width; ++i) acc[i] += wk * (above[i] + below[i]);
+      for (std::uint32_t s0 = 0; s0 < width; s0 += kStripPixels) {
+        const std::uint32_t n = std::min(kStripPixels, width - s0);
+        for (std::uint32_t y = block; y < block_end; ++y) {
+          const Px* centre = ring_row(y) + s0;
+          const Px w0 = pixel::splat(half[0]);
+          for (std::uint32_t i = 0; i < n; ++i) acc[i] = w0 * centre[i];
+          for (std::uint32_t k = 1; k <= radius; ++k) {
+            const Px wk = pixel::splat(half[k]);
+            const Px* above = ring_row(std::int64_t{y} - k) + s0;
+            const Px* below = ring_row(std::int64_t{y} + k) + s0;
+            for (std::uint32_t i = 0; i < n; ++i) acc[i] += wk * (above[i] + below[i]);
+          }
+          std::uint8_t* out = image.row(y0 + y) + (std::size_t{x0} + s0) * 4;
+          for (std::uint32_t i = 0; i < n; ++i) pixel::store(out + 4 * i, acc[i]);
+        }
       }
-      std::uint8_t* out = image.row(y0 + y) + std::size_t{x0} * 4;
-      for (std::uint32_t i = 0; i < width; ++i) pixel::store(out + 4 * i, acc[i]);
     }
   } catch (const std::bad_alloc&) {
     return false;

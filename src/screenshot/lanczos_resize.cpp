@@ -1,5 +1,6 @@
-// Lanczos3 resampling. Rows are resampled horizontally into a small ring of float rows, just
-// ahead of the vertical pass that needs them, so no full-size intermediate image exists.
+// Lanczos3 resampling, one output row at a time: the source rows it needs (kept as floats in a
+// small ring) are combined down the columns, then the result is resampled along the row. No
+// full-size intermediate image exists.
 #include "screenshot/lanczos_resize.h"
 
 #include <algorithm>
@@ -78,37 +79,38 @@ Result<RgbaImage> resize_lanczos3(const RgbaImage& image, std::uint32_t width,
     std::uint32_t ring_rows = 1;
     for (std::uint32_t c : down.count) ring_rows = std::max(ring_rows, c);
 
-    std::vector<Px> source(image.width);
-    std::vector<Px> ring(std::size_t{ring_rows} * width);
-    std::vector<Px> acc(width);
-    std::uint32_t next_row = 0;  // the next source row to resample horizontally
-
-    auto resample_row = [&](std::uint32_t y) {
-      const std::uint8_t* in = image.row(y);
-      for (std::uint32_t x = 0; x < image.width; ++x) source[x] = pixel::load(in + 4 * x);
-      Px* dst = &ring[std::size_t{y % ring_rows} * width];
-      for (std::uint32_t o = 0; o < width; ++o) {
-        const float* w = &across.weights[std::size_t{o} * across.stride];
-        const Px* s = &source[across.first[o]];
-        Px sum = {0, 0, 0, 0};
-        for (std::uint32_t j = 0; j < across.count[o]; ++j) sum += pixel::splat(w[j]) * s[j];
-        dst[o] = sum;
-      }
-    };
+    // Source rows as floats, each converted once, kept while output rows still need them.
+    std::vector<Px> ring(std::size_t{ring_rows} * image.width);
+    std::vector<Px> column_pass(image.width);
+    std::uint32_t next_row = 0;
 
     for (std::uint32_t oy = 0; oy < height; ++oy) {
       const std::uint32_t first = down.first[oy];
       const std::uint32_t count = down.count[oy];
-      while (next_row < first + count) resample_row(next_row++);
+      for (; next_row < first + count; ++next_row) {
+        const std::uint8_t* in = image.row(next_row);
+        Px* slot = &ring[std::size_t{next_row % ring_rows} * image.width];
+        for (std::uint32_t x = 0; x < image.width; ++x) slot[x] = pixel::load(in + 4 * x);
+      }
+      // Columns first, then rows, the intermediate held to the byte range: the order and the
+      // clamp of the common image libraries, so results agree with theirs at sharp edges.
       const float* w = &down.weights[std::size_t{oy} * down.stride];
-      std::fill(acc.begin(), acc.end(), Px{0, 0, 0, 0});
+      std::fill(column_pass.begin(), column_pass.end(), Px{0, 0, 0, 0});
       for (std::uint32_t j = 0; j < count; ++j) {
         const Px wj = pixel::splat(w[j]);
-        const Px* src = &ring[std::size_t{(first + j) % ring_rows} * width];
-        for (std::uint32_t x = 0; x < width; ++x) acc[x] += wj * src[x];
+        const Px* src = &ring[std::size_t{(first + j) % ring_rows} * image.width];
+        for (std::uint32_t x = 0; x < image.width; ++x) column_pass[x] += wj * src[x];
       }
+      for (Px& v : column_pass) v = pixel::clamp(v);
+
       std::uint8_t* dst = out.row(oy);
-      for (std::uint32_t x = 0; x < width; ++x) pixel::store(dst + 4 * x, acc[x]);
+      for (std::uint32_t o = 0; o < width; ++o) {
+        const float* wo = &across.weights[std::size_t{o} * across.stride];
+        const Px* s = &column_pass[across.first[o]];
+        Px sum = {0, 0, 0, 0};
+        for (std::uint32_t j = 0; j < across.count[o]; ++j) sum += pixel::splat(wo[j]) * s[j];
+        pixel::store(dst + 4 * o, sum);
+      }
     }
   } catch (const std::bad_alloc&) {
     return fail("out of memory while resizing");

@@ -1,4 +1,4 @@
-// Lanczos3 resampling of an RGBA image to an exact size, separable (rows, then columns), in
+// Lanczos3 resampling of an RGBA image to an exact size, separable (columns, then rows), in
 // single-precision floating point.
 #pragma once
 

@@ -46,24 +46,28 @@ std::vector<double> resample_axis(const std::vector<double>& in, std::uint32_t o
   return out;
 }
 
+// Columns first, the intermediate held to 0–255, then rows: the order and clamp the common image
+// libraries use (they differ from an unclamped filter only next to sharp edges).
 RgbaImage reference_resize(const RgbaImage& in, std::uint32_t w, std::uint32_t h) {
-  std::vector<std::vector<double>> rows(std::size_t{in.height} * 4);
-  for (std::uint32_t y = 0; y < in.height; ++y) {
+  std::vector<std::vector<double>> columns(std::size_t{in.width} * 4);
+  for (std::uint32_t x = 0; x < in.width; ++x) {
     for (int c = 0; c < 4; ++c) {
-      std::vector<double> line(in.width);
-      for (std::uint32_t x = 0; x < in.width; ++x) line[x] = in.row(y)[4 * x + c];
-      rows[std::size_t{y} * 4 + c] = resample_axis(line, w);
+      std::vector<double> line(in.height);
+      for (std::uint32_t y = 0; y < in.height; ++y) line[y] = in.row(y)[4 * x + c];
+      auto down = resample_axis(line, h);
+      for (double& v : down) v = std::clamp(v, 0.0, 255.0);
+      columns[std::size_t{x} * 4 + c] = std::move(down);
     }
   }
   RgbaImage out = RgbaImage::create(w, h).value();
-  for (std::uint32_t x = 0; x < w; ++x) {
+  for (std::uint32_t y = 0; y < h; ++y) {
     for (int c = 0; c < 4; ++c) {
-      std::vector<double> column(in.height);
-      for (std::uint32_t y = 0; y < in.height; ++y) column[y] = rows[std::size_t{y} * 4 + c][x];
-      const auto result = resample_axis(column, h);
-      for (std::uint32_t y = 0; y < h; ++y) {
+      std::vector<double> row(in.width);
+      for (std::uint32_t x = 0; x < in.width; ++x) row[x] = columns[std::size_t{x} * 4 + c][y];
+      const auto result = resample_axis(row, w);
+      for (std::uint32_t x = 0; x < w; ++x) {
         out.row(y)[4 * x + c] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(result[y], 0.0, 255.0)));
+            static_cast<std::uint8_t>(std::lround(std::clamp(result[x], 0.0, 255.0)));
       }
     }
   }
