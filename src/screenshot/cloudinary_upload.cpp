@@ -6,6 +6,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -91,9 +93,14 @@ Result<std::string> read_secure_url(const std::string& body) {
   const auto it = reply.is_object() ? reply.find("secure_url") : reply.end();
   if (it == reply.end() || !it->is_string()) return fail("No secure_url in response");
   std::string url = it->get<std::string>();
-  // The URL is shown in the page later: anything but an https URL is refused as no URL at all.
+  // The URL is shown in the page later: anything but a plain https URL is refused as no URL at
+  // all (including forms a lenient parser would repair, like "https:/host").
+  const bool https_prefix =
+      url.size() > 8 && std::equal(url.begin(), url.begin() + 8, "https://", [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+      });
   auto parsed = parse_http_url(url);
-  if (!parsed || parsed->scheme != "https" || parsed->host.empty()) {
+  if (!https_prefix || !parsed || parsed->scheme != "https" || parsed->host.empty()) {
     return fail("No secure_url in response");
   }
   return url;
