@@ -56,29 +56,33 @@ function grown([x, y, w, h], sw, sh) {
   return [x0, y0, x1 - x0, y1 - y0];
 }
 
-// Runs a command under GNU time; returns its wall time (ms) and maximum resident set (bytes).
+// Runs a command under GNU time; returns its wall time and CPU time (user + system, ms) and its
+// maximum resident set (bytes).
 function timed(command, args, env = {}) {
   const stats = join(work, 'time.txt');
   const start = process.hrtime.bigint();
-  execFileSync('/usr/bin/time', ['-f', '%M', '-o', stats, command, ...args], {
+  execFileSync('/usr/bin/time', ['-f', '%M %U %S', '-o', stats, command, ...args], {
     env: { ...process.env, ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
     maxBuffer: 1 << 26,
   });
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
-  const kib = Number(execFileSync('tail', ['-n', '1', stats]).toString().trim());
-  return { ms, rss: kib * 1024 };
+  const [kib, user, system] = execFileSync('tail', ['-n', '1', stats]).toString().trim()
+    .split(/\s+/).map(Number);
+  return { ms, cpu: (user + system) * 1000, rss: kib * 1024 };
 }
 
 function chain(commands, env) {
   let ms = 0;
+  let cpu = 0;
   let rss = 0;
   for (const [command, ...args] of commands) {
     const t = timed(command, args, env);
     ms += t.ms;
+    cpu += t.cpu;
     rss = Math.max(rss, t.rss);
   }
-  return { ms, rss };
+  return { ms, cpu, rss };
 }
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
@@ -156,14 +160,16 @@ for (const [w, h] of SIZES) {
     }
     const inProcess = JSON.parse(execFileSync(ours, ['run', frame, String(w), String(h), spec,
       file('ours', 'jpg'), file('ours', 'ppm'), String(runs)]).toString());
-    row.ours = { ms: median(ourRuns.map((r) => r.ms)), rss: Math.max(...ourRuns.map((r) => r.rss)),
+    row.ours = { ms: median(ourRuns.map((r) => r.ms)), cpu: median(ourRuns.map((r) => r.cpu)),
+      rss: Math.max(...ourRuns.map((r) => r.rss)),
       chainMs: inProcess.median_ms, cpuMs: inProcess.cpu_median_ms, peakBytes: inProcess.peak_bytes };
 
     const v = vipsCommands(frame, w, h, plan, file('vips', 'jpg'), file('vips', 'ppm'));
     const vipsRuns = [];
     for (let i = 0; i < runs; i += 1) vipsRuns.push(chain(v.commands));
     execFileSync(v.ppm[0], v.ppm.slice(1));
-    row.vips = { ms: median(vipsRuns.map((r) => r.ms)), rss: Math.max(...vipsRuns.map((r) => r.rss)) };
+    row.vips = { ms: median(vipsRuns.map((r) => r.ms)), cpu: median(vipsRuns.map((r) => r.cpu)),
+      rss: Math.max(...vipsRuns.map((r) => r.rss)) };
     const vipsOne = [];
     for (let i = 0; i < runs; i += 1) vipsOne.push(chain(v.commands, { VIPS_CONCURRENCY: '1' }));
     row.vips1 = { ms: median(vipsOne.map((r) => r.ms)) };
@@ -171,7 +177,8 @@ for (const [w, h] of SIZES) {
     const magick = [];
     for (let i = 0; i < runs; i += 1) magick.push(timed(convert, magickArgs(frame, w, h, plan, file('im', 'jpg'))));
     execFileSync(convert, magickArgs(frame, w, h, plan, `ppm:${file('im', 'ppm')}`).filter((a) => a !== '-quality' && a !== '70'));
-    row.magick = { ms: median(magick.map((r) => r.ms)), rss: Math.max(...magick.map((r) => r.rss)) };
+    row.magick = { ms: median(magick.map((r) => r.ms)), cpu: median(magick.map((r) => r.cpu)),
+      rss: Math.max(...magick.map((r) => r.rss)) };
     const magickOne = [];
     for (let i = 0; i < runs; i += 1) {
       magickOne.push(timed(convert, magickArgs(frame, w, h, plan, file('im', 'jpg')), { MAGICK_THREAD_LIMIT: '1' }));
@@ -196,12 +203,12 @@ for (const [w, h] of SIZES) {
 
 const f1 = (x) => x.toFixed(1);
 const mb = (x) => (x / 1048576).toFixed(1);
-console.log('| frame | blur | ours ms (chain / whole run) | vips ms (8 thr / 1) | convert ms (8 thr / 1) | vips÷ours | convert÷ours | ours peak ÷ frame | max RSS MiB ours / vips / convert | PSNR dB vs convert RGB: ours, vips RGB; ours, vips, convert JPEG | ours CPU ms |');
+console.log('| frame | blur | ours ms (chain / whole run) | vips ms (8 thr / 1) | convert ms (8 thr / 1) | vips÷ours | convert÷ours | ours peak ÷ frame | max RSS MiB ours / vips / convert | PSNR dB vs convert RGB: ours, vips RGB; ours, vips, convert JPEG | CPU ms of a whole run: ours / vips / convert |');
 console.log('|---|---|---|---|---|---|---|---|---|---|---|');
 for (const r of rows) {
   console.log(`| ${r.size} | ${r.plan} | ${f1(r.ours.chainMs)} / ${f1(r.ours.ms)} | ${f1(r.vips.ms)} / ${f1(r.vips1.ms)} | ` +
     `${f1(r.magick.ms)} / ${f1(r.magick1.ms)} | ${(r.vips.ms / r.ours.ms).toFixed(2)} | ${(r.magick.ms / r.ours.ms).toFixed(2)} | ` +
     `${(r.ours.peakBytes / r.frameBytes).toFixed(2)} | ${mb(r.ours.rss)} / ${mb(r.vips.rss)} / ${mb(r.magick.rss)} | ` +
-    `${f1(r.psnr.oursRgb)}, ${f1(r.psnr.vipsRgb)}; ${f1(r.psnr.oursJpeg)}, ${f1(r.psnr.vipsJpeg)}, ${f1(r.psnr.magickJpeg)} | ${f1(r.ours.cpuMs)} |`);
+    `${f1(r.psnr.oursRgb)}, ${f1(r.psnr.vipsRgb)}; ${f1(r.psnr.oursJpeg)}, ${f1(r.psnr.vipsJpeg)}, ${f1(r.psnr.magickJpeg)} | ${f1(r.ours.cpu)} / ${f1(r.vips.cpu)} / ${f1(r.magick.cpu)} |`);
 }
 writeFileSync(join(process.cwd(), 'screenshot_pipeline_compare.json'), `${JSON.stringify(rows, null, 2)}\n`);
