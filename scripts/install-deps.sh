@@ -14,7 +14,7 @@ PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libsoup-3.0-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libbrotli-dev libsecret-1-dev libglib2.0-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev libxcb-screensaver0-dev libxcb-xfixes0-dev
-  libjpeg62-turbo-dev libpng-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   webkit2gtk-driver bubblewrap xdg-dbus-proxy xvfb openbox xdotool x11-utils x11-xserver-utils

@@ -43,7 +43,10 @@ void* build_context_thread(void* data) {
 
 int main() {
   vz::framework::ApplicationBuilder builder;
-  builder.plugin([](const vz::framework::AppContext& c) { return vz::framework::make_http_plugin(c); })
+  builder
+      .plugin([](const vz::framework::AppContext& c) { return vz::framework::make_http_plugin(c); })
+      .plugin(
+          [](const vz::framework::AppContext& c) { return vz::framework::make_updater_plugin(c); })
       .plugin([](const vz::framework::AppContext&) { return vz::framework::make_process_plugin(); })
       .invoke_handler(&vz::dispatch_command);
 

@@ -334,6 +334,7 @@ Error ApplicationBuilder::run(AppContext context) {
   g_app->page_prefix = context.config.app_origin + "/";
   g_app->handle = std::make_shared<HostAppHandle>(context.config.identifier);
   g_app->context = std::move(context);
+  g_app->plugins.push_back(make_app_plugin(g_app->context));
   for (auto& factory : plugin_factories_) {
     auto plugin = factory(g_app->context);
     if (!plugin) return fail("a plugin failed to initialise");

@@ -28,6 +28,11 @@ Result<HttpRequest> read_request(const std::optional<Json>& args) {
       }
     }
   }
+  // The page may shorten the time to connect (the sign-in allows 5 s), never lengthen it.
+  if (a.contains("connectTimeout") && a["connectTimeout"].is_number_integer()) {
+    const long ms = a["connectTimeout"].get<long>();
+    if (ms > 0 && ms < request.connect_timeout_ms) request.connect_timeout_ms = ms;
+  }
   if (a.contains("body") && a["body"].is_string()) {
     auto body = base64_decode(a["body"].get<std::string>());
     if (!body) return fail("fetch body is not base64");

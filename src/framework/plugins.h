@@ -22,8 +22,13 @@ class Plugin {
 
 // The HTTP plugin: fetch through libcurl, held to the context's allow list.
 std::unique_ptr<Plugin> make_http_plugin(const AppContext& context);
+// The updater plugin: check the release manifest, download with progress, verify the package's
+// minisign signature against the configured key, install it in place of the executable.
+std::unique_ptr<Plugin> make_updater_plugin(const AppContext& context);
 // The process plugin: restart only.
 std::unique_ptr<Plugin> make_process_plugin();
+// The app plugin: the application's version.
+std::unique_ptr<Plugin> make_app_plugin(const AppContext& context);
 
 // Routes "plugin:<name>|<command>" to a registered plugin. True when the call was a plugin call
 // (answered, possibly with a rejection); false for the program's own commands.

@@ -23,8 +23,24 @@ struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+struct BodyState {
+  CURL* curl = nullptr;
+  std::string* body = nullptr;
+  const std::function<void(std::string_view, long long)>* on_data = nullptr;
+};
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
+  auto* state = static_cast<BodyState*>(user);
+  state->body->append(data, size * count);
+  if (*state->on_data) {
+    long status = 0;
+    curl_easy_getinfo(state->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200 && status < 300) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(state->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      (*state->on_data)(std::string_view(data, size * count), static_cast<long long>(length));
+    }
+  }
   return size * count;
 }
 
@@ -79,8 +95,9 @@ Result<Attempt> attempt(const HttpRequest& request) {
   if (!curl) return fail("unable to create an HTTP transfer");
   CURL* c = curl.get();
   Attempt out;
+  BodyState body{c, &out.body, &request.on_data};
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connect_timeout_ms);
@@ -92,7 +109,7 @@ Result<Attempt> attempt(const HttpRequest& request) {
   if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &out.body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &out.head);
 
@@ -147,6 +164,9 @@ Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
   global_init();
   auto current = parse_http_url(request.url);
   if (!current) return fail("invalid URL: " + request.url);
+  if (request.https_only && current->scheme != "https") {
+    return fail("only https is allowed: " + request.url);
+  }
   if (allow && !allow->allows(*current)) return fail(url_not_allowed_text(request.url));
   for (int hop = 0;; ++hop) {
     auto result = attempt(request);
@@ -167,6 +187,9 @@ Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
     if (hop >= request.max_redirects) return fail("too many redirects");
     auto next = parse_http_url(a.redirect_url);
     if (!next) return fail("invalid redirect URL: " + a.redirect_url);
+    if (request.https_only && next->scheme != "https") {
+      return fail("only https is allowed: " + a.redirect_url);
+    }
     if (allow && !allow->allows(*next)) return fail(url_not_allowed_text(a.redirect_url));
     if (url_origin(*next) != url_origin(*current)) {
       drop_header(request.headers, "authorization");

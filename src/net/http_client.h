@@ -2,7 +2,9 @@
 // hand so that every target is checked against the allow list again.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct HttpRequest {
   int max_redirects = 10;
   // Extra certificate authority file to trust (tests); empty: the system store only.
   std::string ca_file;
+  // Every URL, redirect targets included, must be https.
+  bool https_only = false;
+  // Sees each chunk of a successful (2xx) response's body as it arrives, with the length the
+  // response announced (-1 when it announced none). The body is collected all the same.
+  std::function<void(std::string_view chunk, long long content_length)> on_data;
 };
 
 struct HttpResponse {

@@ -1,8 +1,165 @@
-// Placeholder until the X11 probe lands: no foreground window is known.
+// The foreground window on X11: the window manager's _NET_ACTIVE_WINDOW, its title and the
+// application it belongs to. All requests for one window are sent at once and their replies
+// collected together, so a query costs two round trips.
 #include "platform/active_window.h"
 
-namespace vz::platform {
+#include <unistd.h>
 
-ActiveWindow active_window() { return {"Unknown", ""}; }
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/desktop_entries.h"
+#include "platform/window_title.h"
+#include "platform/x11_session.h"
+
+namespace vz::platform {
+namespace {
+
+// Enough for 254 UTF-16 units of UTF-8 text (at most 3 bytes each), in 32-bit units.
+constexpr uint32_t kTextLongs = 256;
+
+struct Property {
+  xcb_atom_t type = XCB_ATOM_NONE;
+  std::string value;
+  bool failed = false;  // an X error: the window is gone
+};
+
+Property take_property(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+  Property property;
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
+  if (reply == nullptr) {
+    property.failed = true;
+  } else {
+    property.type = reply->type;
+    const int length = xcb_get_property_value_length(reply);
+    if (length > 0) {
+      property.value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                            static_cast<std::size_t>(length));
+    }
+  }
+  std::free(error);
+  std::free(reply);
+  return property;
+}
+
+xcb_get_property_cookie_t ask(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                              xcb_atom_t type, uint32_t longs) {
+  return xcb_get_property(c, 0, window, property, type, 0, longs);
+}
+
+std::optional<uint32_t> cardinal(const Property& p) {
+  if (p.failed || p.value.size() < 4) return std::nullopt;
+  uint32_t value = 0;
+  std::memcpy(&value, p.value.data(), 4);
+  return value;
+}
+
+std::string title_text(const Property& net_name, const Property& name, xcb_atom_t utf8_string) {
+  if (!net_name.value.empty() && net_name.type == utf8_string) {
+    return clean_window_title(net_name.value);
+  }
+  if (name.value.empty()) return {};
+  // WM_NAME is Latin-1 when typed STRING; UTF8_STRING and COMPOUND_TEXT titles are read as
+  // UTF-8 (their ASCII part is the same), anything invalid replaced.
+  if (name.type == XCB_ATOM_STRING) return clean_window_title(latin1_to_utf8(name.value));
+  return clean_window_title(name.value);
+}
+
+// WM_CLASS holds two NUL-terminated Latin-1 texts, the instance and then the class.
+std::string window_class(const Property& wm_class) {
+  const std::string& v = wm_class.value;
+  const std::size_t end = v.find('\0');
+  if (end == std::string::npos) return {};
+  std::string cls = v.substr(end + 1);
+  if (const std::size_t nul = cls.find('\0'); nul != std::string::npos) cls.resize(nul);
+  return clean_window_title(latin1_to_utf8(cls), SIZE_MAX);
+}
+
+std::string host_name() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+// The base name of the executable of a local process.
+std::string executable_name(uint32_t pid) {
+  char target[PATH_MAX];
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  std::string path(target, static_cast<std::size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) {
+    path.resize(path.size() - kDeleted.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return clean_window_title(slash == std::string::npos ? path : path.substr(slash + 1), SIZE_MAX);
+}
+
+// What the X server says about the foreground window; read under the connection's lock and
+// turned into names after it is released.
+struct WindowFacts {
+  std::string title;
+  std::string wm_class;
+  std::optional<uint32_t> pid;
+  std::string client_host;
+};
+
+std::optional<WindowFacts> foreground_facts() {
+  std::optional<WindowFacts> facts;
+  x11::with_session([&](x11::Session& s) {
+    xcb_connection_t* c = s.connection();
+    const xcb_atom_t active = s.atom("_NET_ACTIVE_WINDOW");
+    const xcb_atom_t net_wm_name = s.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8_string = s.atom("UTF8_STRING");
+    const xcb_atom_t net_wm_pid = s.atom("_NET_WM_PID");
+    if (active == XCB_ATOM_NONE) return;
+
+    const auto window_property =
+        cardinal(take_property(c, ask(c, s.root(), active, XCB_ATOM_WINDOW, 1)));
+    if (!window_property || *window_property == XCB_WINDOW_NONE) return;
+    const xcb_window_t window = *window_property;
+
+    const auto net_name_cookie = ask(c, window, net_wm_name, utf8_string, kTextLongs);
+    const auto name_cookie =
+        ask(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
+    const auto class_cookie = ask(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kTextLongs);
+    const auto pid_cookie = ask(c, window, net_wm_pid, XCB_ATOM_CARDINAL, 1);
+    const auto machine_cookie =
+        ask(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
+    // Every reply is collected, even after a failure, so none is left queued on the connection.
+    const Property net_name = take_property(c, net_name_cookie);
+    const Property name = take_property(c, name_cookie);
+    const Property wm_class = take_property(c, class_cookie);
+    const Property pid = take_property(c, pid_cookie);
+    const Property machine = take_property(c, machine_cookie);
+    // A window that vanished mid-query answers with errors: nothing can be said about it.
+    if (net_name.failed || name.failed || wm_class.failed || pid.failed || machine.failed) return;
+
+    facts = WindowFacts{title_text(net_name, name, utf8_string), window_class(wm_class),
+                        cardinal(pid), machine.value.substr(0, machine.value.find('\0'))};
+  });
+  return facts;
+}
+
+}  // namespace
+
+ActiveWindow active_window() {
+  const std::optional<WindowFacts> facts = foreground_facts();
+  if (!facts) return {"Unknown", ""};
+  std::string app;
+  if (!facts->wm_class.empty()) app = desktop_app_name(facts->wm_class).value_or(facts->wm_class);
+  // The pid is only meaningful for a client on this machine.
+  if (app.empty() && facts->pid && *facts->pid > 0 &&
+      (facts->client_host.empty() || facts->client_host == host_name())) {
+    app = executable_name(*facts->pid);
+  }
+  if (app.empty()) return {"Unknown", ""};
+  return {std::move(app), facts->title};
+}
 
 }  // namespace vz::platform

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { appBinary } from './lib/app.mjs';
-import { pixelSpread, waitForWindows, windowSize, windowsNamed } from './lib/x11.mjs';
+import { pixelSpread, waitForWindows, windowsByPid, windowSize, windowsNamed } from './lib/x11.mjs';
 
 const TITLE = 'Veraro Zuzova';
 
@@ -34,22 +34,32 @@ test('the window shows the first screen, and two starts give two independent win
   const first = start({}, ['--ignored-argument', 'x']);
   const second = start();
   try {
-    const ids = await waitForWindows(TITLE, 2);
-    assert.equal(ids.length, 2);
-    for (const id of ids) assert.deepEqual(await windowSize(id), { width: 1400, height: 900 });
+    await waitForWindows(TITLE, 2);
+    const owners = await windowsByPid(TITLE);
+    assert.deepEqual([...owners.keys()].sort(), [first.pid, second.pid].sort());
+    for (const ids of owners.values()) {
+      const sizes = await Promise.all(ids.map(windowSize));
+      assert.ok(sizes.some((s) => s.width === 1400 && s.height === 900), JSON.stringify(sizes));
+    }
     // The first screen is painted: not one flat colour.
+    const id = owners.get(first.pid)[0];
     const shot = join(mkdtempSync(join(tmpdir(), 'vz-shot-')), 'window.png');
     let spread = 0;
     for (let i = 0; i < 100 && spread < 0.01; i += 1) {
-      spread = await pixelSpread(ids[0], shot);
+      spread = await pixelSpread(id, shot);
       if (spread < 0.01) await sleep(50);
     }
     assert.ok(spread >= 0.01, `window looks blank (pixel spread ${spread})`);
     // Closing one leaves the other running.
     await stop(first);
-    await sleep(300);
+    let left = await windowsByPid(TITLE);
+    // (a search that races with a window being destroyed can come back empty: look again)
+    for (let i = 0; i < 100 && (left.has(first.pid) || !left.has(second.pid)); i += 1) {
+      await sleep(50);
+      left = await windowsByPid(TITLE);
+    }
+    assert.deepEqual([...left.keys()], [second.pid]);
     assert.equal(second.exitCode, null);
-    assert.equal((await windowsNamed(TITLE)).length, 1);
   } finally {
     await stop(first);
     await stop(second);

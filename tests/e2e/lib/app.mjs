@@ -1,6 +1,7 @@
 // Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
 // gets its own environment (time zone, data folder, settings).
 import { spawn } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -30,6 +31,30 @@ async function request(base, method, path, body) {
     throw new Error(`WebDriver ${method} ${path} failed (${response.status}): ${detail}`);
   }
   return parsed.value;
+}
+
+// Processes whose parent is `pid`.
+function childrenOf(pid) {
+  const out = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === pid) out.push(Number(entry));
+    } catch {
+      // gone
+    }
+  }
+  return out;
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return !readFileSync(`/proc/${pid}/stat`, 'utf8').includes(') Z ');
+  } catch {
+    return false;
+  }
 }
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -115,14 +140,20 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
       return Buffer.from(await call('GET', '/screenshot'), 'base64');
     },
     windowRect: () => call('GET', '/window/rect'),
+    // The program's process id (the driver's child).
+    pid: () => childrenOf(driver.pid)[0],
     async close() {
       if (closed) return;
       closed = true;
+      const programs = childrenOf(driver.pid);
       try {
         await request(base, 'DELETE', sessionPath);
       } catch {
         // the program may already be gone
       }
+      // Deleting the session closes the window; wait until the program has really ended.
+      for (let i = 0; i < 100 && programs.some(alive); i += 1) await sleep(50);
+      for (const pid of programs.filter(alive)) process.kill(pid, 'SIGKILL');
       driver.kill('SIGTERM');
       await new Promise((resolve) => {
         if (driver.exitCode !== null) resolve();

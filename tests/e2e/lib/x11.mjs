@@ -14,6 +14,22 @@ export async function windowsNamed(name) {
   }
 }
 
+// The visible windows of that name, grouped by the process that owns them (_NET_WM_PID).
+export async function windowsByPid(name) {
+  const owners = new Map();
+  for (const id of await windowsNamed(name)) {
+    try {
+      const { stdout } = await run('xprop', ['-id', id, '_NET_WM_PID']);
+      const pid = Number(/= (\d+)/.exec(stdout)?.[1]);
+      if (!owners.has(pid)) owners.set(pid, []);
+      owners.get(pid).push(id);
+    } catch {
+      // the window went away
+    }
+  }
+  return owners;
+}
+
 export async function waitForWindows(name, count, timeoutMs = 20000) {
   const until = Date.now() + timeoutMs;
   for (;;) {

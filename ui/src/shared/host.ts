@@ -65,9 +65,14 @@ async function bodyBytes(body: BodyInit | null | undefined): Promise<Uint8Array 
   return new Uint8Array(await new Response(body).arrayBuffer());
 }
 
+export interface HostFetchInit extends RequestInit {
+  // Bounds only the making of the connection, not the wait for the reply.
+  connectTimeoutMs?: number;
+}
+
 // fetch() through the host's HTTP plugin, held to the configured allow list. A refused or
 // failed request rejects with a TypeError, as the web view's own fetch does.
-export async function hostFetch(input: string | URL, init: RequestInit = {}): Promise<Response> {
+export async function hostFetch(input: string | URL, init: HostFetchInit = {}): Promise<Response> {
   const headers: [string, string][] = [];
   new Headers(init.headers).forEach((value, name) => headers.push([name, value]));
   const bytes = await bodyBytes(init.body);
@@ -78,6 +83,7 @@ export async function hostFetch(input: string | URL, init: RequestInit = {}): Pr
       url: String(input),
       headers,
       body: bytes ? toBase64(bytes) : null,
+      ...(init.connectTimeoutMs !== undefined ? { connectTimeout: init.connectTimeoutMs } : {}),
     });
   } catch (error) {
     throw new TypeError(typeof error === 'string' ? error : 'Network request failed');

@@ -1,11 +1,121 @@
-// The application root. Until the shell's gates are in place it shows the loading screen.
+// The application root: owns the signed-in state, restores and checks a remembered session,
+// keeps it alive, watches the time zone and shows exactly one screen.
+import { useCallback, useEffect, useState } from 'react';
+import { EmployeeConsole } from '../employee_console/EmployeeConsole';
+import { HrConsole } from '../hr_console/HrConsole';
+import { requiredTimeZone } from '../shared/time';
+import { AdminPanel } from './admin/AdminPanel';
+import { LoadingScreen } from './LoadingScreen';
+import { LoginScreen } from './LoginScreen';
+import {
+  anotherDeviceNotice,
+  clearSignedInState,
+  invalidSessionNotice,
+  persistLogin,
+  restoreSession,
+  verifySession,
+  type AuthSession,
+  type Role,
+} from './session';
+import { hasAcceptedTerms } from './terms';
+import { TermsGate } from './TermsGate';
+import { TimezoneGate } from './TimezoneGate';
+import { useAutoUpdate } from './useAutoUpdate';
+import { useSessionHeartbeat } from './useSessionHeartbeat';
+import { useTimeZoneWatch } from './useTimeZoneWatch';
 import './app.css';
 
+type ConsoleView = 'default' | 'hr';
+
 export default function App() {
-  return (
-    <main className="vz-loading" aria-busy="true">
-      <div className="vz-spinner" aria-hidden="true" />
-      <p>Loading secure workspace...</p>
-    </main>
+  useAutoUpdate();
+  const [session, setSession] = useState<AuthSession | null>(null);
+  const [consoleView, setConsoleView] = useState<ConsoleView>('default');
+  const [restoring, setRestoring] = useState(true);
+  const [termsAccepted, setTermsAccepted] = useState(hasAcceptedTerms);
+  const [sessionNotice, setSessionNotice] = useState('');
+  const { timeZone, zoneBlocked, refresh: refreshTimeZone } = useTimeZoneWatch();
+
+  const forceLogout = useCallback((notice: string = anotherDeviceNotice) => {
+    clearSignedInState();
+    setSession(null);
+    setConsoleView('default');
+    setSessionNotice(notice);
+  }, []);
+  const signOut = useCallback(() => forceLogout(''), [forceLogout]);
+
+  const completeLogin = useCallback(
+    (token: string, role: Role, remember: boolean, email: string, assignedHr: boolean) => {
+      const next: AuthSession = { token, role, email, assignedHr };
+      persistLogin(next, remember);
+      setSession(next);
+      setConsoleView('default');
+      setSessionNotice('');
+    },
+    [],
   );
+
+  useEffect(() => {
+    let unmounted = false;
+    void (async () => {
+      const restored = await restoreSession();
+      if (unmounted) return;
+      if (restored) {
+        const outcome = await verifySession(restored);
+        if (unmounted) return;
+        if (outcome.kind === 'verified') {
+          setSession(outcome.session);
+        } else if (outcome.kind === 'rejected') {
+          forceLogout(invalidSessionNotice);
+        } else {
+          setSession(restored);
+          setSessionNotice('');
+        }
+      }
+      setRestoring(false);
+    })();
+    return () => {
+      unmounted = true;
+    };
+  }, [forceLogout]);
+
+  useSessionHeartbeat(session?.token ?? null, forceLogout);
+
+  const timezoneValid = timeZone === requiredTimeZone;
+  if (restoring) return <LoadingScreen />;
+  if (!termsAccepted) return <TermsGate onAccepted={() => setTermsAccepted(true)} />;
+  if (zoneBlocked && !timezoneValid) return <TimezoneGate timeZone={timeZone} onRefresh={refreshTimeZone} />;
+  if (!session) return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
+
+  const { token, role, email, assignedHr } = session;
+  if (role === 'employee') {
+    return <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />;
+  }
+  if (role === 'hr' && assignedHr && consoleView === 'default') {
+    return (
+      <EmployeeConsole
+        token={token}
+        role="employee"
+        onLogout={signOut}
+        timezoneValid={timezoneValid}
+        canAccessHrConsole
+        onSwitchToHrConsole={() => setConsoleView('hr')}
+      />
+    );
+  }
+  if (role === 'hr' && assignedHr) {
+    return (
+      <HrConsole
+        token={token}
+        role="hr"
+        email={email}
+        onLogout={signOut}
+        showBackToDashboard
+        onSwitchBackToDashboard={() => setConsoleView('default')}
+      />
+    );
+  }
+  if (role === 'hr') return <HrConsole token={token} role="hr" email={email} onLogout={signOut} />;
+  if (role === 'admin') return <AdminPanel token={token} role="admin" onLogout={signOut} />;
+  return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
 }

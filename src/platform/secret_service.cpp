@@ -1,0 +1,137 @@
+// The keyring on libsecret's binary calls. Items carry one attribute, `target`; the schema name is
+// not matched, so an item written by another tool under the same target is found as well.
+#include "platform/secret_service.h"
+
+#include <libsecret/secret.h>
+
+#include <cstring>
+#include <string>
+
+namespace vz::platform {
+namespace {
+
+const SecretSchema* schema() {
+  static const SecretSchema kSchema = {"com.rorivovare.verarozuzova.Secret",
+                                       SECRET_SCHEMA_DONT_MATCH_NAME,
+                                       {
+                                           {"target", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       },
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
+  return &kSchema;
+}
+
+// Takes ownership of the GError and turns it into the cause text of an error.
+Error take_gerror(GError* error) {
+  std::string text = error != nullptr && error->message != nullptr
+                         ? std::string(error->message)
+                         : std::string("the Secret Service did not answer");
+  if (error != nullptr) g_error_free(error);
+  return fail(std::move(text));
+}
+
+// Items of the same target that hold another secret (written by another tool with more
+// attributes, or kept in another collection) would make a later lookup return either one: delete
+// them. The stored item is told by its secret, not by its attributes, because a proxy of a
+// just-created item may not have its attributes yet.
+Status remove_other_copies(GHashTable* attributes, std::string_view secret) {
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (service == nullptr) return take_gerror(error);
+  GList* items = secret_service_search_sync(
+      service, nullptr, attributes,
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
+      &error);
+  Status result = error == nullptr ? ok_status() : Status(take_gerror(error));
+  for (GList* it = items; it != nullptr && result.ok(); it = it->next) {
+    SecretItem* item = SECRET_ITEM(it->data);
+    SecretValue* value = secret_item_get_secret(item);
+    bool same = false;
+    if (value != nullptr) {
+      gsize length = 0;
+      const gchar* bytes = secret_value_get(value, &length);
+      same = length == secret.size() &&
+             (length == 0 || std::memcmp(bytes, secret.data(), length) == 0);
+      secret_value_unref(value);
+    }
+    if (!same && !secret_item_delete_sync(item, nullptr, &error)) result = take_gerror(error);
+  }
+  g_list_free_full(items, g_object_unref);
+  g_object_unref(service);
+  return result;
+}
+
+class LibsecretStore final : public SecretStore {
+ public:
+  Result<std::optional<SecureBytes>> lookup(std::string_view target) override {
+    const std::string name(target);
+    GError* error = nullptr;
+    SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &error, "target",
+                                                            name.c_str(), nullptr);
+    if (error != nullptr) {
+      if (value != nullptr) secret_value_unref(value);
+      return take_gerror(error);
+    }
+    if (value == nullptr) return std::optional<SecureBytes>{};
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    std::optional<SecureBytes> copy{SecureBytes(bytes, bytes != nullptr ? length : 0)};
+    secret_value_unref(value);
+    return copy;
+  }
+
+  Status store(std::string_view target, std::string_view label, std::string_view secret) override {
+    const std::string name(target);
+    const std::string item_label(label);
+    // Written with the one attribute and no schema name, the form other keyring tools write, so
+    // that storing replaces such an item instead of adding a second one beside it.
+    GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+    g_hash_table_insert(attributes, const_cast<char*>("target"), const_cast<char*>(name.c_str()));
+    // libsecret copies the bytes into its own non-pageable memory.
+    SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
+                                          "application/octet-stream");
+    GError* error = nullptr;
+    const gboolean stored = secret_password_storev_binary_sync(
+        nullptr, attributes, SECRET_COLLECTION_DEFAULT, item_label.c_str(), value, nullptr, &error);
+    secret_value_unref(value);
+    Status result = stored && error == nullptr ? ok_status() : Status(take_gerror(error));
+    if (result.ok()) result = remove_other_copies(attributes, secret);
+    g_hash_table_unref(attributes);
+    return result;
+  }
+
+  Status remove(std::string_view target) override {
+    const std::string name(target);
+    GError* error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "target", name.c_str(), nullptr);
+    if (error != nullptr) return take_gerror(error);
+    // A locked collection can leave the item where it was without any error: look again,
+    // without unlocking anything, so that such a clear is never reported as done.
+    GList* left = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
+                                              "target", name.c_str(), nullptr);
+    if (error != nullptr) {
+      g_list_free_full(left, g_object_unref);
+      return take_gerror(error);
+    }
+    const bool still_there = left != nullptr;
+    g_list_free_full(left, g_object_unref);
+    if (still_there) return fail("the item is still in the keyring (its collection is locked)");
+    return ok_status();
+  }
+};
+
+}  // namespace
+
+SecretStore& system_keyring() {
+  static LibsecretStore store;
+  return store;
+}
+
+}  // namespace vz::platform

@@ -1,0 +1,86 @@
+// The log's time format and line, and the append. Digits are written by hand, so the process
+// locale never changes a line.
+#include "session/updater_log.h"
+
+#include "common/files.h"
+
+namespace vz::session {
+namespace {
+
+void append_digits(std::string& out, long long value, int width) {
+  std::string digits(static_cast<std::size_t>(width), '0');
+  for (int i = width - 1; i >= 0 && value > 0; --i) {
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out += digits;
+}
+
+void append_single_line(std::string& out, std::string_view text) {
+  for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+}
+
+}  // namespace
+
+std::string format_log_time(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto ns = time_point_cast<nanoseconds>(time);
+  const auto day = floor<days>(ns);
+  const year_month_day date{day};
+  const hh_mm_ss clock{ns - day};
+  const long long fraction = clock.subseconds().count();
+
+  std::string out;
+  out.reserve(40);
+  append_digits(out, static_cast<int>(date.year()), 4);
+  out += '-';
+  append_digits(out, static_cast<unsigned>(date.month()), 2);
+  out += '-';
+  append_digits(out, static_cast<unsigned>(date.day()), 2);
+  out += 'T';
+  append_digits(out, clock.hours().count(), 2);
+  out += ':';
+  append_digits(out, clock.minutes().count(), 2);
+  out += ':';
+  append_digits(out, clock.seconds().count(), 2);
+  if (fraction != 0) {
+    out += '.';
+    if (fraction % 1'000'000 == 0) {
+      append_digits(out, fraction / 1'000'000, 3);
+    } else if (fraction % 1'000 == 0) {
+      append_digits(out, fraction / 1'000, 6);
+    } else {
+      append_digits(out, fraction, 9);
+    }
+  }
+  out += "+00:00";
+  return out;
+}
+
+std::string updater_log_line(std::chrono::system_clock::time_point time, std::string_view event,
+                             const std::optional<std::string>& details) {
+  std::string line = format_log_time(time);
+  line += " [";
+  append_single_line(line, event);
+  line += "] ";
+  if (details) append_single_line(line, *details);
+  line += '\n';
+  return line;
+}
+
+Result<Json> log_updater_event(const AppHandle& app, std::string_view event,
+                               const std::optional<std::string>& details) {
+  const std::string line = updater_log_line(std::chrono::system_clock::now(), event, details);
+  auto folder = app.app_data_dir();
+  if (!folder) return fail("Unable to resolve app data directory: " + folder.error());
+  const std::filesystem::path logs = *folder / "logs";
+  auto created = files::create_directories(logs, 0700);
+  if (!created) return fail("Unable to create log directory: " + created.error());
+  auto file = files::AppendFile::open(logs / "updater.log", 0644);
+  if (!file) return fail("Unable to open updater log: " + file.error());
+  auto written = file->write(line);
+  if (!written) return fail("Unable to write updater log: " + written.error());
+  return Json(nullptr);
+}
+
+}  // namespace vz::session

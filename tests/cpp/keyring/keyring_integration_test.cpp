@@ -1,0 +1,164 @@
+// The stores against the real Secret Service (run under scripts/with-test-env.sh: a D-Bus
+// session with an unlocked gnome-keyring). Without a session bus libsecret could wait on an
+// unlock prompt, so the tests skip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "call_recorder.h"
+#include "commands/dispatch.h"
+#include "common/files.h"
+#include "credentials/connector_credential.h"
+#include "platform/secret_service.h"
+#include "process_lock.h"
+#include "scoped_temp_dir.h"
+#include "session/session_seal.h"
+
+namespace vz {
+namespace {
+
+using testing::Answer;
+using testing::CallRecorder;
+using testing::FakeAppHandle;
+
+class RealKeyring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0')
+      GTEST_SKIP() << "no D-Bus session (run under with-test-env.sh)";
+    // The items are shared by every test process of this session bus.
+    lock_ = std::make_unique<testing::ProcessLock>("keyring", bus);
+    app_ = std::make_shared<FakeAppHandle>();
+    app_->data_dir = temp_.path() / "data" / "com.rorivovare.verarozuzova";
+  }
+
+  Answer call(const std::string& name, Json args = Json::object()) {
+    CallRecorder recorder;
+    CommandCall c = recorder.call(name, std::move(args), app_);
+    EXPECT_TRUE(dispatch_command(c));
+    auto answer = recorder.wait();
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(Answer{false, "no answer"});
+  }
+
+  testing::ScopedTempDir temp_;
+  std::shared_ptr<FakeAppHandle> app_;
+  std::unique_ptr<testing::ProcessLock> lock_;
+};
+
+TEST_F(RealKeyring, SessionRoundTripLeavesNoTokenInTheFile) {
+  const std::string token = "vz-integration-token-7f3a9c";
+  Answer saved = call("save_auth_session", {{"token", token}, {"role", "hr"}});
+  ASSERT_TRUE(saved.ok) << saved.text;
+  EXPECT_EQ(saved.text, "null");
+
+  const auto file = app_->data_dir / "auth_session.json";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(files::read_file(file)->find(token), std::string::npos);
+  const std::string grep = "grep -q -F '" + token + "' '" + file.string() + "'";
+  EXPECT_NE(std::system(grep.c_str()), 0) << "the token is readable in " << file;
+
+  auto key = platform::system_keyring().lookup(session::kSessionKeyTarget);
+  ASSERT_TRUE(key.ok()) << key.error();
+  ASSERT_TRUE(key->has_value());
+  EXPECT_EQ((*key)->size(), session::kKeySize);
+
+  Answer loaded = call("load_auth_session");
+  ASSERT_TRUE(loaded.ok) << loaded.text;
+  EXPECT_EQ(loaded.text, R"({"token":")" + token + R"(","role":"hr"})");
+
+  Answer cleared = call("clear_auth_session");
+  ASSERT_TRUE(cleared.ok) << cleared.text;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(call("load_auth_session").text, "null");
+}
+
+TEST_F(RealKeyring, UnusableAppDataFolderGivesTheSystemError) {
+  std::ofstream(temp_.path() / "data") << "a regular file in place of the folder";
+  const std::string expected = "Unable to create app data directory: Not a directory (os error 20)";
+  for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{
+           {"save_auth_session", {{"token", "t"}, {"role", "hr"}}},
+           {"load_auth_session", Json::object()},
+           {"clear_auth_session", Json::object()}}) {
+    Answer answer = call(name, args);
+    EXPECT_FALSE(answer.ok) << name;
+    EXPECT_EQ(answer.text, expected) << name;
+  }
+}
+
+TEST_F(RealKeyring, ConnectorCredentialRoundTrip) {
+  ASSERT_EQ(call("clear_biometric_connector_credential").text, "null");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, "null");
+
+  const std::string credential =
+      R"({"installation_id":"a1b2","connector_secret":"s-)" + std::string(1900, 'x') + "\"}";
+  Answer saved = call("save_biometric_connector_credential", {{"credential", credential}});
+  ASSERT_TRUE(saved.ok) << saved.text;
+  Answer loaded = call("load_biometric_connector_credential");
+  ASSERT_TRUE(loaded.ok) << loaded.text;
+  EXPECT_EQ(Json::parse(loaded.text).get<std::string>(), credential);
+
+  // A second save replaces the first: one item, the new text.
+  ASSERT_TRUE(call("save_biometric_connector_credential", {{"credential", "second"}}).ok);
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("second")");
+
+  EXPECT_EQ(
+      call("save_biometric_connector_credential", {{"credential", std::string(2049, 'a')}}).text,
+      "Invalid biometric connector credential.");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("second")");
+
+  ASSERT_EQ(call("clear_biometric_connector_credential").text, "null");
+  EXPECT_EQ(call("clear_biometric_connector_credential").text, "null");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, "null");
+}
+
+// How many keyring items carry the target, locked or not.
+int item_count(const std::string& target) {
+  const std::string command =
+      "secret-tool search --all target '" + target + "' 2>/dev/null | grep -c '^\\['";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  int count = -1;
+  if (std::fscanf(pipe, "%d", &count) != 1) count = -1;
+  ::pclose(pipe);
+  return count;
+}
+
+TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
+  platform::SecretStore& keyring = platform::system_keyring();
+  const std::string target(credentials::kConnectorTarget);
+
+  ASSERT_TRUE(keyring.store(target, "other tool", "\xC3\x28 not UTF-8").ok());
+  Answer invalid = call("load_biometric_connector_credential");
+  EXPECT_FALSE(invalid.ok);
+  EXPECT_EQ(invalid.text, "The trusted biometric connector credential is invalid.");
+
+  // secret-tool writes items without the program's schema name; they are found by the target.
+  const std::string store =
+      "printf 'from-secret-tool' | secret-tool store --label=manual target '" + target + "'";
+  ASSERT_EQ(std::system(store.c_str()), 0);
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("from-secret-tool")");
+
+  // Saving over items of other tools (one with an extra attribute) leaves the one new item.
+  const std::string extra =
+      "printf 'stale' | secret-tool store --label=manual target '" + target + "' note extra";
+  ASSERT_EQ(std::system(extra.c_str()), 0);
+  ASSERT_EQ(call("save_biometric_connector_credential", {{"credential", "fresh"}}).text, "null");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("fresh")");
+  EXPECT_EQ(item_count(target), 1);
+
+  ASSERT_TRUE(keyring.store(target, "other tool", "").ok());
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("")");
+  EXPECT_EQ(item_count(target), 1);
+
+  EXPECT_EQ(call("clear_biometric_connector_credential").text, "null");
+  auto left = keyring.lookup(target);
+  ASSERT_TRUE(left.ok());
+  EXPECT_FALSE(left->has_value());
+}
+
+}  // namespace
+}  // namespace vz

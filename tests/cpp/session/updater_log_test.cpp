@@ -1,0 +1,125 @@
+// The updater log: its time format, its lines and the append with every failing step's text.
+#include "session/updater_log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "common/files.h"
+#include "fake_app_handle.h"
+#include "scoped_temp_dir.h"
+
+namespace vz::session {
+namespace {
+
+using std::chrono::nanoseconds;
+using std::chrono::system_clock;
+using testing::FakeAppHandle;
+using testing::ScopedTempDir;
+
+// 2026-12-14T17:09:12Z
+constexpr long long kSeconds = 1797268152;
+
+system_clock::time_point at(long long seconds, long long nanos) {
+  return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(
+      std::chrono::seconds(seconds) + nanoseconds(nanos)));
+}
+
+TEST(UpdaterLogTime, FractionHasTheFewestDigitsThatHoldIt) {
+  const std::vector<std::pair<long long, std::string>> cases = {
+      {0, "2026-12-14T17:09:12+00:00"},
+      {250'000'000, "2026-12-14T17:09:12.250+00:00"},
+      {1'000'000, "2026-12-14T17:09:12.001+00:00"},
+      {123'456'000, "2026-12-14T17:09:12.123456+00:00"},
+      {1'000, "2026-12-14T17:09:12.000001+00:00"},
+      {123'456'700, "2026-12-14T17:09:12.123456700+00:00"},
+      {1, "2026-12-14T17:09:12.000000001+00:00"},
+      {999'999'999, "2026-12-14T17:09:12.999999999+00:00"},
+  };
+  for (const auto& [nanos, text] : cases) EXPECT_EQ(format_log_time(at(kSeconds, nanos)), text);
+  EXPECT_EQ(format_log_time(at(0, 0)), "1970-01-01T00:00:00+00:00");
+  EXPECT_EQ(format_log_time(at(951782400, 0)), "2000-02-29T00:00:00+00:00");  // leap day
+  EXPECT_EQ(format_log_time(at(kSeconds, 5'000'000)).find('Z'), std::string::npos);
+}
+
+TEST(UpdaterLogLine, BuildsOneLineWhateverTheTexts) {
+  const auto t = at(kSeconds, 123'456'700);
+  const std::string time = "2026-12-14T17:09:12.123456700+00:00";
+  struct Case {
+    std::string event;
+    std::optional<std::string> details;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"check_finished", R"({"available":false})",
+       time + " [check_finished] {\"available\":false}\n"},
+      {"relaunch", std::nullopt, time + " [relaunch] \n"},
+      {"", std::nullopt, time + " [] \n"},
+      {"error", "a\r\nb\nc\rd", time + " [error] a  b c d\n"},
+      {"forged\n2026-01-01T00:00:00+00:00 [done", "x",
+       time + " [forged 2026-01-01T00:00:00+00:00 [done] x\n"},
+      {"e", "", time + " [e] \n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(updater_log_line(t, c.event, c.details), c.line);
+}
+
+class UpdaterLogFile : public ::testing::Test {
+ protected:
+  UpdaterLogFile() { app.data_dir = temp.path() / "data" / "com.rorivovare.verarozuzova"; }
+  std::filesystem::path log() const { return app.data_dir / "logs" / "updater.log"; }
+  ScopedTempDir temp;
+  FakeAppHandle app;
+};
+
+TEST_F(UpdaterLogFile, FirstCallCreatesFoldersAndLinesAppend) {
+  ASSERT_TRUE(log_updater_event(app, "check_started", std::nullopt).ok());
+  const std::string first = files::read_file(log()).value();
+  ASSERT_TRUE(log_updater_event(app, "check_finished", R"({"available":false})").ok());
+  const std::string both = files::read_file(log()).value();
+
+  EXPECT_EQ(both.substr(0, first.size()), first);
+  ASSERT_EQ(std::count(both.begin(), both.end(), '\n'), 2);
+  EXPECT_TRUE(first.ends_with(" [check_started] \n")) << first;
+  EXPECT_TRUE(both.ends_with(" [check_finished] {\"available\":false}\n")) << both;
+  EXPECT_EQ(both.find('\r'), std::string::npos);
+  EXPECT_TRUE(std::regex_match(
+      first, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00 )"
+                        R"(\[check_started\] \n)")))
+      << first;
+}
+
+TEST_F(UpdaterLogFile, ExistingContentIsNeverTruncated) {
+  ASSERT_TRUE(files::create_directories(app.data_dir / "logs", 0700).ok());
+  std::ofstream(log(), std::ios::binary) << "partial line without end";
+  ASSERT_TRUE(log_updater_event(app, "e", std::nullopt).ok());
+  const std::string text = files::read_file(log()).value();
+  EXPECT_TRUE(text.starts_with("partial line without end")) << text;
+  EXPECT_TRUE(text.ends_with(" [e] \n"));
+}
+
+TEST_F(UpdaterLogFile, EachFailingStepHasItsText) {
+  FakeAppHandle unresolved;
+  EXPECT_EQ(log_updater_event(unresolved, "e", std::nullopt).error(),
+            "Unable to resolve app data directory: unknown path");
+
+  ASSERT_TRUE(std::filesystem::create_directories(app.data_dir));
+  std::ofstream(app.data_dir / "logs") << "not a folder";
+  EXPECT_EQ(log_updater_event(app, "e", std::nullopt).error(),
+            "Unable to create log directory: Not a directory (os error 20)");
+
+  std::filesystem::remove(app.data_dir / "logs");
+  ASSERT_TRUE(std::filesystem::create_directories(log()));  // a folder named updater.log
+  EXPECT_EQ(log_updater_event(app, "e", std::nullopt).error(),
+            "Unable to open updater log: Is a directory (os error 21)");
+}
+
+TEST_F(UpdaterLogFile, AFullDeviceIsAWriteError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto file = files::AppendFile::open("/dev/full", 0644);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file->write("line\n").error(), "No space left on device (os error 28)");
+}
+
+}  // namespace
+}  // namespace vz::session

@@ -1,0 +1,35 @@
+// A lock shared by test processes that use one session-wide resource (the keyring items, the X
+// display's focus): ctest runs test cases in parallel processes, and these must take turns.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vz::testing {
+
+class ProcessLock {
+ public:
+  // `name` and `scope` (for example the display or the bus address) name the lock file.
+  ProcessLock(const std::string& name, const std::string& scope) {
+    const std::size_t hash = std::hash<std::string>{}(scope);
+    const auto file =
+        std::filesystem::temp_directory_path() / ("vz-test-" + name + "-" + std::to_string(hash));
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~ProcessLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  ProcessLock(const ProcessLock&) = delete;
+  ProcessLock& operator=(const ProcessLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace vz::testing

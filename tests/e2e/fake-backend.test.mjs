@@ -1,0 +1,67 @@
+// The fake backend's own contract: routing, the request log, failure rules and reset.
+import { after, before, beforeEach, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBackend } from '../fakes/backend.mjs';
+
+describe('fake backend', () => {
+  let backend;
+  before(async () => {
+    backend = await startBackend({ port: 0 });
+  });
+  after(() => backend.close());
+  beforeEach(() => backend.reset());
+
+  const login = async (email = 'employee@veraro.test') => {
+    const reply = await fetch(`${backend.url}/auth/login`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ email, password: 'Passw0rd!', role: 'employee' }),
+    });
+    return (await reply.json()).access_token;
+  };
+
+  it('logs requests with their parsed body and answers CORS for the app origin', async () => {
+    const reply = await fetch(`${backend.url}/auth/verify?x=1`, { headers: { origin: 'app://localhost' } });
+    assert.equal(reply.status, 401);
+    assert.equal(reply.headers.get('access-control-allow-origin'), 'app://localhost');
+    await login();
+    const [verify, signIn] = backend.requests();
+    assert.deepEqual([verify.method, verify.path, verify.query], ['GET', '/auth/verify', { x: '1' }]);
+    assert.equal(signIn.body.email, 'employee@veraro.test');
+  });
+
+  it('refuses CORS for other origins', async () => {
+    const reply = await fetch(`${backend.url}/auth/verify`, { headers: { origin: 'https://evil.example' } });
+    assert.equal(reply.headers.get('access-control-allow-origin'), null);
+  });
+
+  it('applies failure rules in order and for their count', async () => {
+    const token = await login();
+    backend.fail({ method: 'POST', path: '/auth/heartbeat', status: 503, times: 2 });
+    const beat = () =>
+      fetch(`${backend.url}/auth/heartbeat`, { method: 'POST', headers: { authorization: `Bearer ${token}` } })
+        .then((r) => r.status);
+    assert.deepEqual([await beat(), await beat(), await beat()], [503, 503, 200]);
+
+    backend.fail({ path: '/notifications/:id/read', drop: true, times: 1 });
+    await assert.rejects(fetch(`${backend.url}/notifications/7/read`, { method: 'PATCH' }));
+    const after = await fetch(`${backend.url}/notifications/7/read`, { method: 'PATCH' });
+    assert.equal(after.status, 401);
+  });
+
+  it('a new sign-in ends the earlier session of the same user', async () => {
+    const first = await login();
+    const second = await login();
+    const verify = (token) =>
+      fetch(`${backend.url}/auth/verify`, { headers: { authorization: `Bearer ${token}` } }).then((r) => r.status);
+    assert.deepEqual([await verify(first), await verify(second)], [401, 200]);
+  });
+
+  it('reset seeds the store afresh and empties the log', async () => {
+    backend.state.addUser({ email: 'temp@veraro.test', full_name: 'Temp', role: 'employee' });
+    await login('temp@veraro.test');
+    backend.reset();
+    assert.equal(backend.state.findUser('temp@veraro.test'), null);
+    assert.deepEqual(backend.requests(), []);
+  });
+});

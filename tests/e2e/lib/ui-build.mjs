@@ -1,0 +1,41 @@
+// Builds the web UI once for the browser tests and reuses the build while the sources are
+// unchanged (a content hash of the UI's sources names the folder).
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const uiDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui');
+
+function addTree(hash, dir) {
+  for (const name of readdirSync(dir).sort()) {
+    const file = path.join(dir, name);
+    if (statSync(file).isDirectory()) addTree(hash, file);
+    else if (!/\.test\.tsx?$/.test(name)) hash.update(file).update(readFileSync(file));
+  }
+}
+
+// The backend address the test build is made with; the static server puts the address of the
+// test's own fake backend in its place, so one build serves every test.
+export const placeholderApiBaseUrl = 'http://localhost:65531';
+
+// The folder of a build against the backend at `apiBaseUrl`.
+export function builtUi({ apiBaseUrl = placeholderApiBaseUrl } = {}) {
+  const hash = createHash('sha256').update(apiBaseUrl);
+  for (const file of ['index.html', 'vite.config.ts', 'package-lock.json']) {
+    hash.update(readFileSync(path.join(uiDir, file)));
+  }
+  addTree(hash, path.join(uiDir, 'src'));
+  addTree(hash, path.join(uiDir, 'public'));
+  const outDir = path.join(os.tmpdir(), `vz-ui-e2e-${hash.digest('hex').slice(0, 16)}`);
+  if (!existsSync(path.join(outDir, 'index.html'))) {
+    execFileSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
+      cwd: uiDir,
+      env: { ...process.env, VITE_API_BASE_URL: apiBaseUrl, VITE_DESIGNATED_HR_EMAIL: 'hr@veraro.test' },
+      stdio: ['ignore', 'ignore', 'inherit'],
+    });
+  }
+  return outDir;
+}

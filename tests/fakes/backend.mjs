@@ -1,0 +1,347 @@
+// The fake organisation backend for tests: one in-memory HTTP + WebSocket server on the loopback
+// interface. Routes live in routes/*.mjs (each `export function register(router, state)`); this
+// file holds the router, the request log, the failure rules, CORS and the control endpoints.
+//   node tests/fakes/backend.mjs [--port 8000]
+import http from 'node:http';
+import { readdir } from 'node:fs/promises';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import path from 'node:path';
+import { WebSocketServer } from 'ws';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const CONTROL_PREFIX = '/__control/';
+
+// Origins a browser may call from: the app's own scheme and any page served on the loopback host.
+function allowedOrigin(origin) {
+  if (!origin) return null;
+  if (origin === 'app://localhost') return origin;
+  return /^https?:\/\/(localhost|127\.0\.0\.1|\[::1\])(:\d+)?$/.test(origin) ? origin : null;
+}
+
+function compilePattern(pattern) {
+  const names = [];
+  const source = pattern
+    .split('/')
+    .map((part) => {
+      if (part.startsWith(':')) {
+        names.push(part.slice(1));
+        return '([^/]+)';
+      }
+      return part.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    })
+    .join('/');
+  const regex = new RegExp(`^${source}/?$`);
+  return (pathname) => {
+    const match = regex.exec(pathname);
+    if (!match) return null;
+    const params = {};
+    names.forEach((name, i) => {
+      params[name] = decodeURIComponent(match[i + 1]);
+    });
+    return params;
+  };
+}
+
+export function createRouter() {
+  const routes = [];
+  const sockets = [];
+  return {
+    // handler(req, ctx) => { status, body, headers } (or a promise of it)
+    add(method, pattern, handler) {
+      routes.push({ method: method.toUpperCase(), pattern, match: compilePattern(pattern), handler });
+    },
+    // handler(socket, req, ctx): a WebSocket accepted on this path
+    ws(pattern, handler) {
+      sockets.push({ pattern, match: compilePattern(pattern), handler });
+    },
+    find(method, pathname) {
+      let pathMatched = false;
+      for (const route of routes) {
+        const params = route.match(pathname);
+        if (!params) continue;
+        pathMatched = true;
+        if (route.method === method || route.method === '*') return { route, params };
+      }
+      return { route: null, pathMatched };
+    },
+    findSocket(pathname) {
+      for (const socket of sockets) {
+        const params = socket.match(pathname);
+        if (params) return { socket, params };
+      }
+      return null;
+    },
+  };
+}
+
+function matchesRule(rule, method, pathname) {
+  if (rule.method && rule.method !== '*' && rule.method.toUpperCase() !== method) return false;
+  if (!rule.path) return true;
+  if (rule.path.endsWith('*')) return pathname.startsWith(rule.path.slice(0, -1));
+  return compilePattern(rule.path)(pathname) !== null;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function bearerToken(headers) {
+  const value = headers.authorization;
+  if (typeof value !== 'string') return null;
+  const match = /^Bearer (.+)$/.exec(value);
+  return match ? match[1] : null;
+}
+
+async function readBody(request) {
+  const chunks = [];
+  for await (const chunk of request) chunks.push(chunk);
+  return Buffer.concat(chunks);
+}
+
+function encodeBody(body, headers) {
+  if (body === undefined || body === null) return Buffer.alloc(0);
+  if (Buffer.isBuffer(body)) return body;
+  if (typeof body === 'string') {
+    if (!headers['content-type']) headers['content-type'] = 'text/plain; charset=utf-8';
+    return Buffer.from(body);
+  }
+  if (!headers['content-type']) headers['content-type'] = 'application/json';
+  return Buffer.from(JSON.stringify(body));
+}
+
+async function loadRouteModules() {
+  const folder = path.join(here, 'routes');
+  const files = (await readdir(folder)).filter((f) => f.endsWith('.mjs')).sort();
+  return Promise.all(files.map((f) => import(pathToFileURL(path.join(folder, f)).href)));
+}
+
+// Starts the fake backend. `port` 0 picks a free port. Returns the handle tests use in-process.
+export async function startBackend({ port = 8000, quiet = true } = {}) {
+  const modules = await loadRouteModules();
+  const state = {};
+  let router = createRouter();
+  let log = [];
+  let rules = [];
+  const openSockets = new Set();
+
+  function build() {
+    for (const key of Object.keys(state)) delete state[key];
+    router = createRouter();
+    registerControl(router);
+    for (const module of modules) module.register?.(router, state);
+  }
+
+  function reset() {
+    log = [];
+    rules = [];
+    for (const socket of openSockets) socket.terminate();
+    openSockets.clear();
+    build();
+  }
+
+  function fail(rule) {
+    rules.push({ ...rule, times: rule.times ?? Infinity });
+  }
+
+  function takeRule(method, pathname) {
+    const rule = rules.find((r) => r.times > 0 && matchesRule(r, method, pathname));
+    if (!rule) return null;
+    rule.times -= 1;
+    rules = rules.filter((r) => r.times > 0);
+    return rule;
+  }
+
+  function registerControl(r) {
+    r.add('GET', '/__control/requests', () => ({ body: log }));
+    r.add('POST', '/__control/reset', () => {
+      reset();
+      return { body: { ok: true } };
+    });
+    r.add('POST', '/__control/fail', (req) => {
+      fail(req.json ?? {});
+      return { body: { ok: true } };
+    });
+    r.add('DELETE', '/__control/fail', () => {
+      rules = [];
+      return { body: { ok: true } };
+    });
+  }
+
+  function context(token) {
+    return {
+      state,
+      token,
+      user: token ? (state.userForToken?.(token) ?? null) : null,
+      unauthorized: () => ({ status: 401, body: { detail: 'Not authenticated' } }),
+      notFound: () => ({ status: 404, body: { detail: 'Not Found' } }),
+    };
+  }
+
+  async function handle(request, response) {
+    const url = new URL(request.url, 'http://localhost');
+    const method = request.method.toUpperCase();
+    const pathname = url.pathname;
+    const cors = {};
+    const origin = allowedOrigin(request.headers.origin);
+    if (origin) {
+      cors['access-control-allow-origin'] = origin;
+      cors.vary = 'Origin';
+    }
+    if (method === 'OPTIONS' && request.headers['access-control-request-method']) {
+      response.writeHead(204, {
+        ...cors,
+        'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS',
+        'access-control-allow-headers': request.headers['access-control-request-headers'] ?? '*',
+        'access-control-max-age': '600',
+      });
+      response.end();
+      return;
+    }
+
+    const raw = await readBody(request);
+    const text = raw.toString('utf8');
+    let json = null;
+    let badJson = false;
+    if (text && /json/i.test(request.headers['content-type'] ?? '')) {
+      try {
+        json = JSON.parse(text);
+      } catch {
+        badJson = true;
+      }
+    }
+    const control = pathname.startsWith(CONTROL_PREFIX);
+    if (!control) {
+      log.push({
+        method,
+        path: pathname,
+        query: Object.fromEntries(url.searchParams),
+        headers: { ...request.headers },
+        body: json ?? (text || null),
+        time: Date.now(),
+      });
+    }
+
+    let reply;
+    const rule = control ? null : takeRule(method, pathname);
+    if (rule?.delayMs) await sleep(rule.delayMs);
+    if (rule?.drop) {
+      request.socket.destroy();
+      return;
+    }
+    if (rule?.status) {
+      reply = { status: rule.status, body: rule.body ?? { detail: `Injected failure ${rule.status}` } };
+    } else if (badJson) {
+      reply = { status: 400, body: { detail: 'Request body is not valid JSON' } };
+    } else {
+      const { route, params, pathMatched } = router.find(method, pathname);
+      if (!route) {
+        reply = pathMatched
+          ? { status: 405, body: { detail: 'Method Not Allowed' } }
+          : { status: 404, body: { detail: 'Not Found' } };
+      } else {
+        const token = bearerToken(request.headers);
+        const req = { method, path: pathname, params, query: url.searchParams, headers: request.headers, json, text, raw, token };
+        try {
+          reply = (await route.handler(req, context(token))) ?? { status: 204 };
+        } catch (error) {
+          if (!quiet) console.error('fake backend route failed:', error);
+          reply = { status: 500, body: { detail: 'Internal Server Error' } };
+        }
+      }
+    }
+    const headers = { ...cors };
+    for (const [name, value] of Object.entries(reply.headers ?? {})) headers[name.toLowerCase()] = value;
+    const body = encodeBody(reply.body, headers);
+    headers['content-length'] = String(body.length);
+    response.writeHead(reply.status ?? 200, headers);
+    response.end(body);
+  }
+
+  const wss = new WebSocketServer({ noServer: true });
+  async function upgrade(request, socket, head) {
+    const url = new URL(request.url, 'http://localhost');
+    log.push({
+      method: 'GET',
+      path: url.pathname,
+      query: Object.fromEntries(url.searchParams),
+      headers: { ...request.headers },
+      body: null,
+      upgrade: true,
+      time: Date.now(),
+    });
+    const rule = takeRule('GET', url.pathname);
+    if (rule?.delayMs) await sleep(rule.delayMs);
+    const found = router.findSocket(url.pathname);
+    if (rule?.drop || rule?.status || !found) {
+      if (rule?.status || !found) socket.write(`HTTP/1.1 ${rule?.status ?? 404} Refused\r\nConnection: close\r\n\r\n`);
+      socket.destroy();
+      return;
+    }
+    const token = bearerToken(request.headers);
+    const req = { method: 'GET', path: url.pathname, params: found.params, query: url.searchParams, headers: request.headers, token };
+    wss.handleUpgrade(request, socket, head, (ws) => {
+      openSockets.add(ws);
+      ws.on('close', () => openSockets.delete(ws));
+      try {
+        found.socket.handler(ws, req, context(token));
+      } catch (error) {
+        if (!quiet) console.error('fake backend socket failed:', error);
+        ws.close(1011);
+      }
+    });
+  }
+
+  build();
+  const servers = [];
+  function serve(host, listenPort) {
+    const server = http.createServer((request, response) => {
+      handle(request, response).catch((error) => {
+        if (!quiet) console.error('fake backend failed:', error);
+        response.destroy();
+      });
+    });
+    server.on('upgrade', (request, socket, head) => {
+      upgrade(request, socket, head).catch(() => socket.destroy());
+    });
+    return new Promise((resolve, reject) => {
+      server.once('error', reject);
+      server.listen({ port: listenPort, host }, () => {
+        servers.push(server);
+        resolve(server.address().port);
+      });
+    });
+  }
+  const actualPort = await serve('127.0.0.1', port);
+  // "localhost" may resolve to ::1 first; answer there too where the machine has IPv6.
+  await serve('::1', actualPort).catch(() => {});
+
+  return {
+    url: `http://localhost:${actualPort}`,
+    port: actualPort,
+    state,
+    requests: () => log.slice(),
+    fail,
+    clearFailures: () => {
+      rules = [];
+    },
+    reset,
+    async close() {
+      for (const socket of openSockets) socket.terminate();
+      wss.close();
+      await Promise.all(
+        servers.map((server) => new Promise((resolve) => {
+          server.closeAllConnections?.();
+          server.close(() => resolve());
+        })),
+      );
+    },
+  };
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const index = process.argv.indexOf('--port');
+  const port = index > 0 ? Number(process.argv[index + 1]) : 8000;
+  const backend = await startBackend({ port, quiet: false });
+  console.log(`fake backend listening on ${backend.url}`);
+  const stop = () => backend.close().then(() => process.exit(0));
+  process.on('SIGINT', stop);
+  process.on('SIGTERM', stop);
+}
