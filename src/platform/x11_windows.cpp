@@ -2,12 +2,17 @@
 // any reply is read. A client that vanishes mid-query answers with errors and is left out.
 #include "platform/x11_windows.h"
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string_view>
+
+#include "platform/desktop_entries.h"
+#include "platform/window_title.h"
 
 namespace vz::platform {
 namespace {
@@ -60,29 +65,51 @@ Property take(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
   return Property{{xcb_get_property_reply(c, cookie, nullptr)}};
 }
 
-std::string latin1_to_utf8(std::string_view text) {
-  std::string out;
-  for (unsigned char ch : text) {
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-  }
-  return out;
+std::string host_name() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
 }
 
-std::string process_name(std::uint32_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
+// The base name of the executable of a local process.
+std::string executable_name(std::uint32_t pid) {
+  char target[PATH_MAX];
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  std::string path(target, static_cast<std::size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) {
+    path.resize(path.size() - kDeleted.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return clean_window_title(slash == std::string::npos ? path : path.substr(slash + 1), SIZE_MAX);
 }
 
 struct Atoms {
   xcb_atom_t client_list, wm_name, utf8, wm_state_ewmh, hidden, frame, wm_state, pid;
 };
+
+// The same naming as the foreground-window probe: the desktop entry's name for the window's
+// class, else the class, else the executable of a local client, else "Unknown".
+std::string application_name(std::string_view wm_class_property,
+                             const std::vector<std::uint32_t>& pid,
+                             std::string_view client_machine) {
+  const std::size_t nul = wm_class_property.find('\0');
+  std::string cls;
+  if (nul != std::string_view::npos) {
+    std::string_view rest = wm_class_property.substr(nul + 1);
+    rest = rest.substr(0, rest.find('\0'));
+    cls = clean_window_title(latin1_to_utf8(rest), SIZE_MAX);
+  }
+  std::string app;
+  if (!cls.empty()) app = desktop_app_name(cls).value_or(cls);
+  const std::string_view machine = client_machine.substr(0, client_machine.find('\0'));
+  if (app.empty() && !pid.empty() && pid[0] > 0 && (machine.empty() || machine == host_name())) {
+    app = executable_name(pid[0]);
+  }
+  return app.empty() ? "Unknown" : app;
+}
 
 }  // namespace
 
@@ -117,7 +144,7 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t position;
-    xcb_get_property_cookie_t wm_class, net_name, name, net_state, frame, state, pid;
+    xcb_get_property_cookie_t wm_class, net_name, name, net_state, frame, state, pid, machine;
   };
   std::vector<Pending> pending;
   pending.reserve(clients.size());
@@ -127,7 +154,8 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
          xcb_translate_coordinates(c, w, root, 0, 0), ask(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
          ask(c, w, a.wm_name, a.utf8), ask(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY),
          ask(c, w, a.wm_state_ewmh, XCB_ATOM_ATOM), ask(c, w, a.frame, XCB_ATOM_CARDINAL),
-         ask(c, w, a.wm_state, a.wm_state), ask(c, w, a.pid, XCB_ATOM_CARDINAL)});
+         ask(c, w, a.wm_state, a.wm_state), ask(c, w, a.pid, XCB_ATOM_CARDINAL),
+         ask(c, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_ANY)});
   }
 
   std::vector<TopLevelWindow> out;
@@ -141,32 +169,19 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
         xcb_translate_coordinates_reply(c, p.position, nullptr)};
     Property wm_class = take(c, p.wm_class), net_name = take(c, p.net_name), name = take(c, p.name),
              net_state = take(c, p.net_state), frame = take(c, p.frame), state = take(c, p.state),
-             pid = take(c, p.pid);
+             pid = take(c, p.pid), machine = take(c, p.machine);
     if (!attributes || !geometry || !position) continue;
 
     TopLevelWindow w;
-    // WM_CLASS holds the instance and the class, each ending in NUL.
-    const std::string_view cls = wm_class.bytes();
-    const std::size_t nul = cls.find('\0');
-    std::string_view class_part =
-        nul == std::string_view::npos ? std::string_view{} : cls.substr(nul + 1);
-    if (!class_part.empty() && class_part.back() == '\0') class_part.remove_suffix(1);
-    const std::string_view instance = cls.substr(0, nul);
-    if (!class_part.empty()) {
-      w.app_name = latin1_to_utf8(class_part);
-    } else if (!instance.empty()) {
-      w.app_name = latin1_to_utf8(instance);
-    } else if (const auto ids = pid.longs(); !ids.empty()) {
-      w.app_name = process_name(ids[0]);
-    }
-    if (w.app_name.empty()) w.app_name = "Unknown";
+    w.app_name = application_name(wm_class.bytes(), pid.longs(), machine.bytes());
 
+    // Titles are matched whole, never cut: a keyword far into a long title still counts.
     if (!net_name.bytes().empty()) {
-      w.title = std::string(net_name.bytes());
-    } else if (name.reply && name.reply->type == a.utf8) {
-      w.title = std::string(name.bytes());
+      w.title = clean_window_title(net_name.bytes(), SIZE_MAX);
+    } else if (name.reply && name.reply->type == XCB_ATOM_STRING) {
+      w.title = clean_window_title(latin1_to_utf8(name.bytes()), SIZE_MAX);
     } else {
-      w.title = latin1_to_utf8(name.bytes());
+      w.title = clean_window_title(name.bytes(), SIZE_MAX);
     }
 
     // The frame the window manager draws around the client belongs to the window (its title bar

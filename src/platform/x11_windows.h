@@ -11,9 +11,11 @@
 namespace vz::platform {
 
 struct TopLevelWindow {
-  std::string app_name;  // WM_CLASS class, else the process name, else "Unknown"
-  std::string title;     // _NET_WM_NAME, else WM_NAME
-  std::int32_t x = 0;    // root coordinates of the frame's top-left corner
+  // As the foreground-window probe names it: the desktop entry for the WM_CLASS class, else the
+  // class, else the executable of a local client, else "Unknown".
+  std::string app_name;
+  std::string title;   // _NET_WM_NAME, else WM_NAME; valid UTF-8
+  std::int32_t x = 0;  // root coordinates of the frame's top-left corner
   std::int32_t y = 0;
   std::uint32_t width = 0;
   std::uint32_t height = 0;

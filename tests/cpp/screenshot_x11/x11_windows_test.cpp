@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <random>
 
 #include "fake_app_handle.h"
@@ -119,14 +119,11 @@ TEST_F(X11Windows, ListsNameTitleAndTheFramedRectangle) {
   painter_->sync();
 }
 
-TEST_F(X11Windows, FallsBackToWmNameAndTheProcessName) {
+TEST_F(X11Windows, FallsBackToWmNameAndTheExecutablesName) {
   const xcb_window_t id = managed(80, 60, "", "", "caf\xE9");
   auto w = wait_for("caf\xC3\xA9", [](const auto&) { return true; });
   ASSERT_TRUE(w);
-  std::ifstream comm("/proc/self/comm");
-  std::string own;
-  std::getline(comm, own);
-  EXPECT_EQ(w->app_name, own);
+  EXPECT_EQ(w->app_name, std::filesystem::read_symlink("/proc/self/exe").filename().string());
   xcb_destroy_window(painter_->connection(), id);
   painter_->sync();
 }
