@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "screenshot/pixel_math.h"
@@ -15,6 +16,35 @@ namespace {
 using pixel::Px;
 
 constexpr std::uint32_t kBlockRows = 16;
+
+typedef float F8 __attribute__((vector_size(32)));
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Built twice, for AVX2 and for the baseline, and chosen when the program loads.
+#define VZ_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VZ_WIDE_CLONES
+#endif
+
+// dst[i] += w · (a[i] + b[i]) over n floats (a multiple of 4), eight at a time: the inner step of
+// both passes.
+VZ_WIDE_CLONES void add_pair(float* __restrict dst, const float* a, const float* b, float w,
+                             std::size_t n) {
+  const F8 w8 = {w, w, w, w, w, w, w, w};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    F8 d, x, y;
+    std::memcpy(&d, dst + i, sizeof d);
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    d += w8 * (x + y);
+    std::memcpy(dst + i, &d, sizeof d);
+  }
+  for (; i < n; ++i) dst[i] += w * (a[i] + b[i]);
+}
+
+float* floats(Px* p) { return reinterpret_cast<float*>(p); }
+const float* floats(const Px* p) { return reinterpret_cast<const float*>(p); }
 constexpr std::uint32_t kStripPixels = 64;
 
 }  // namespace
@@ -69,10 +99,7 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
       for (std::uint32_t i = 0; i < width; ++i) dst[i] = w0 * p[i];
       // Tap by tap over the whole row: independent lanes, no chain of dependent additions.
       for (std::ptrdiff_t k = 1; k <= static_cast<std::ptrdiff_t>(radius); ++k) {
-        const Px wk = pixel::splat(half[k]);
-        const Px* left = p - k;
-        const Px* right = p + k;
-        for (std::uint32_t i = 0; i < width; ++i) dst[i] += wk * (left[i] + right[i]);
+        add_pair(floats(dst), floats(p - k), floats(p + k), half[k], std::size_t{width} * 4);
       }
     };
     auto ring_row = [&](std::int64_t r) {
@@ -91,10 +118,8 @@ bool gaussian_blur_rect(RgbaImage& image, std::uint32_t x0, std::uint32_t y0, st
           const Px w0 = pixel::splat(half[0]);
           for (std::uint32_t i = 0; i < n; ++i) acc[i] = w0 * centre[i];
           for (std::uint32_t k = 1; k <= radius; ++k) {
-            const Px wk = pixel::splat(half[k]);
-            const Px* above = ring_row(std::int64_t{y} - k) + s0;
-            const Px* below = ring_row(std::int64_t{y} + k) + s0;
-            for (std::uint32_t i = 0; i < n; ++i) acc[i] += wk * (above[i] + below[i]);
+            add_pair(floats(acc.data()), floats(ring_row(std::int64_t{y} - k) + s0),
+                     floats(ring_row(std::int64_t{y} + k) + s0), half[k], std::size_t{n} * 4);
           }
           std::uint8_t* out = image.row(y0 + y) + (std::size_t{x0} + s0) * 4;
           for (std::uint32_t i = 0; i < n; ++i) pixel::store(out + 4 * i, acc[i]);

@@ -80,8 +80,13 @@ Result<RgbaImage> resize_lanczos3(const RgbaImage& image, std::uint32_t width,
     for (std::uint32_t c : down.count) ring_rows = std::max(ring_rows, c);
 
     // Source rows as floats, each converted once, kept while output rows still need them.
+    std::uint32_t across_taps = 1;
+    for (std::uint32_t c : across.count) across_taps = std::max(across_taps, c);
+
     std::vector<Px> ring(std::size_t{ring_rows} * image.width);
-    std::vector<Px> column_pass(image.width);
+    // Zero pixels past the end let every output read its widest tap count.
+    std::vector<Px> column_pass(std::size_t{image.width} + across_taps, Px{0, 0, 0, 0});
+    std::vector<const Px*> rows(ring_rows);
     std::uint32_t next_row = 0;
 
     for (std::uint32_t oy = 0; oy < height; ++oy) {
@@ -95,20 +100,62 @@ Result<RgbaImage> resize_lanczos3(const RgbaImage& image, std::uint32_t width,
       // Columns first, then rows, the intermediate held to the byte range: the order and the
       // clamp of the common image libraries, so results agree with theirs at sharp edges.
       const float* w = &down.weights[std::size_t{oy} * down.stride];
-      std::fill(column_pass.begin(), column_pass.end(), Px{0, 0, 0, 0});
       for (std::uint32_t j = 0; j < count; ++j) {
-        const Px wj = pixel::splat(w[j]);
-        const Px* src = &ring[std::size_t{(first + j) % ring_rows} * image.width];
-        for (std::uint32_t x = 0; x < image.width; ++x) column_pass[x] += wj * src[x];
+        rows[j] = &ring[std::size_t{(first + j) % ring_rows} * image.width];
       }
-      for (Px& v : column_pass) v = pixel::clamp(v);
+      // Sums kept in registers across the taps, four columns side by side.
+      std::uint32_t x = 0;
+      for (; x + 4 <= image.width; x += 4) {
+        Px a0 = {0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::uint32_t j = 0; j < count; ++j) {
+          const Px wj = pixel::splat(w[j]);
+          const Px* r = rows[j] + x;
+          a0 += wj * r[0];
+          a1 += wj * r[1];
+          a2 += wj * r[2];
+          a3 += wj * r[3];
+        }
+        column_pass[x] = pixel::clamp(a0);
+        column_pass[x + 1] = pixel::clamp(a1);
+        column_pass[x + 2] = pixel::clamp(a2);
+        column_pass[x + 3] = pixel::clamp(a3);
+      }
+      for (; x < image.width; ++x) {
+        Px a = {0, 0, 0, 0};
+        for (std::uint32_t j = 0; j < count; ++j) a += pixel::splat(w[j]) * rows[j][x];
+        column_pass[x] = pixel::clamp(a);
+      }
 
+      // Four outputs at a time, so their sums do not wait on one another; every output runs
+      // over the widest tap count (weights past its own count are zero, and the row is padded).
       std::uint8_t* dst = out.row(oy);
-      for (std::uint32_t o = 0; o < width; ++o) {
+      std::uint32_t o = 0;
+      for (; o + 4 <= width; o += 4) {
+        const float* w0 = &across.weights[std::size_t{o} * across.stride];
+        const float* w1 = w0 + across.stride;
+        const float* w2 = w1 + across.stride;
+        const float* w3 = w2 + across.stride;
+        const Px* s0 = &column_pass[across.first[o]];
+        const Px* s1 = &column_pass[across.first[o + 1]];
+        const Px* s2 = &column_pass[across.first[o + 2]];
+        const Px* s3 = &column_pass[across.first[o + 3]];
+        Px a0 = {0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::uint32_t j = 0; j < across_taps; ++j) {
+          a0 += pixel::splat(w0[j]) * s0[j];
+          a1 += pixel::splat(w1[j]) * s1[j];
+          a2 += pixel::splat(w2[j]) * s2[j];
+          a3 += pixel::splat(w3[j]) * s3[j];
+        }
+        pixel::store(dst + 4 * o, a0);
+        pixel::store(dst + 4 * (o + 1), a1);
+        pixel::store(dst + 4 * (o + 2), a2);
+        pixel::store(dst + 4 * (o + 3), a3);
+      }
+      for (; o < width; ++o) {
         const float* wo = &across.weights[std::size_t{o} * across.stride];
-        const Px* s = &column_pass[across.first[o]];
+        const Px* src = &column_pass[across.first[o]];
         Px sum = {0, 0, 0, 0};
-        for (std::uint32_t j = 0; j < across.count[o]; ++j) sum += pixel::splat(wo[j]) * s[j];
+        for (std::uint32_t j = 0; j < across.count[o]; ++j) sum += pixel::splat(wo[j]) * src[j];
         pixel::store(dst + 4 * o, sum);
       }
     }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vz::pixel {
 
 typedef float Px __attribute__((vector_size(16)));
@@ -14,9 +18,18 @@ typedef std::int32_t Int4 __attribute__((vector_size(16)));
 inline Px splat(float w) { return Px{w, w, w, w}; }
 
 inline Px load(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  // Widen the four bytes in registers rather than lane by lane.
+  std::int32_t word;
+  std::memcpy(&word, p, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+  return reinterpret_cast<Px>(_mm_cvtepi32_ps(wide));
+#else
   Bytes4 b;
   std::memcpy(&b, p, 4);
   return __builtin_convertvector(b, Px);
+#endif
 }
 
 // Each lane held to the byte range 0–255.
