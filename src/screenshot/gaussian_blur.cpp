@@ -17,14 +17,7 @@ using pixel::Px;
 
 constexpr std::uint32_t kBlockRows = 16;
 
-typedef float F8 __attribute__((vector_size(32)));
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-// Built twice, for AVX2 and for the baseline, and chosen when the program loads.
-#define VZ_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VZ_WIDE_CLONES
-#endif
+using pixel::F8;
 
 // dst[i] += w · (a[i] + b[i]) over n floats (a multiple of 4), eight at a time: the inner step of
 // both passes.

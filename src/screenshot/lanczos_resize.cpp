@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -64,6 +65,51 @@ Taps compute_taps(std::uint32_t in_size, std::uint32_t out_size) {
   return taps;
 }
 
+// out[i] = Σ w[j] · rows[j][i], held to 0–255, over n floats (a multiple of 4); the sums stay in
+// registers across the taps, 32 lanes side by side.
+VZ_WIDE_CLONES void weighted_rows(float* __restrict out, const Px* const* rows, const float* w,
+                                  std::uint32_t count, std::size_t n) {
+  using pixel::F8;
+  const F8 lo = {0, 0, 0, 0, 0, 0, 0, 0};
+  const F8 hi = {255, 255, 255, 255, 255, 255, 255, 255};
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    F8 a0 = lo, a1 = lo, a2 = lo, a3 = lo;
+    for (std::uint32_t j = 0; j < count; ++j) {
+      const float wj = w[j];
+      const F8 w8 = {wj, wj, wj, wj, wj, wj, wj, wj};
+      const float* r = reinterpret_cast<const float*>(rows[j]) + i;
+      F8 x0, x1, x2, x3;
+      std::memcpy(&x0, r, 32);
+      std::memcpy(&x1, r + 8, 32);
+      std::memcpy(&x2, r + 16, 32);
+      std::memcpy(&x3, r + 24, 32);
+      a0 += w8 * x0;
+      a1 += w8 * x1;
+      a2 += w8 * x2;
+      a3 += w8 * x3;
+    }
+    a0 = a0 < lo ? lo : a0;
+    a1 = a1 < lo ? lo : a1;
+    a2 = a2 < lo ? lo : a2;
+    a3 = a3 < lo ? lo : a3;
+    a0 = a0 > hi ? hi : a0;
+    a1 = a1 > hi ? hi : a1;
+    a2 = a2 > hi ? hi : a2;
+    a3 = a3 > hi ? hi : a3;
+    std::memcpy(out + i, &a0, 32);
+    std::memcpy(out + i + 8, &a1, 32);
+    std::memcpy(out + i + 16, &a2, 32);
+    std::memcpy(out + i + 24, &a3, 32);
+  }
+  for (; i < n; ++i) {
+    float a = 0.0f;
+    for (std::uint32_t j = 0; j < count; ++j)
+      a += w[j] * reinterpret_cast<const float*>(rows[j])[i];
+    out[i] = a < 0.0f ? 0.0f : (a > 255.0f ? 255.0f : a);
+  }
+}
+
 }  // namespace
 
 Result<RgbaImage> resize_lanczos3(const RgbaImage& image, std::uint32_t width,
@@ -103,28 +149,8 @@ Result<RgbaImage> resize_lanczos3(const RgbaImage& image, std::uint32_t width,
       for (std::uint32_t j = 0; j < count; ++j) {
         rows[j] = &ring[std::size_t{(first + j) % ring_rows} * image.width];
       }
-      // Sums kept in registers across the taps, four columns side by side.
-      std::uint32_t x = 0;
-      for (; x + 4 <= image.width; x += 4) {
-        Px a0 = {0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
-        for (std::uint32_t j = 0; j < count; ++j) {
-          const Px wj = pixel::splat(w[j]);
-          const Px* r = rows[j] + x;
-          a0 += wj * r[0];
-          a1 += wj * r[1];
-          a2 += wj * r[2];
-          a3 += wj * r[3];
-        }
-        column_pass[x] = pixel::clamp(a0);
-        column_pass[x + 1] = pixel::clamp(a1);
-        column_pass[x + 2] = pixel::clamp(a2);
-        column_pass[x + 3] = pixel::clamp(a3);
-      }
-      for (; x < image.width; ++x) {
-        Px a = {0, 0, 0, 0};
-        for (std::uint32_t j = 0; j < count; ++j) a += pixel::splat(w[j]) * rows[j][x];
-        column_pass[x] = pixel::clamp(a);
-      }
+      weighted_rows(reinterpret_cast<float*>(column_pass.data()), rows.data(), w, count,
+                    std::size_t{image.width} * 4);
 
       // Four outputs at a time, so their sums do not wait on one another; every output runs
       // over the widest tap count (weights past its own count are zero, and the row is padded).

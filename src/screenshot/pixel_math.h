@@ -15,6 +15,16 @@ typedef float Px __attribute__((vector_size(16)));
 typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
 typedef std::int32_t Int4 __attribute__((vector_size(16)));
 
+// Eight lanes: two pixels, for loops that run along a row.
+typedef float F8 __attribute__((vector_size(32)));
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// A function built twice, for AVX2 and for the baseline, and chosen when the program loads.
+#define VZ_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VZ_WIDE_CLONES
+#endif
+
 inline Px splat(float w) { return Px{w, w, w, w}; }
 
 inline Px load(const std::uint8_t* p) {
