@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/desktop_entries.h"
+#include "platform/window_naming.h"
 #include "platform/window_title.h"
 
 namespace vz::platform {
@@ -65,27 +65,6 @@ Property take(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
   return Property{{xcb_get_property_reply(c, cookie, nullptr)}};
 }
 
-std::string host_name() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
-
-// The base name of the executable of a local process.
-std::string executable_name(std::uint32_t pid) {
-  char target[PATH_MAX];
-  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-  if (n <= 0) return {};
-  std::string path(target, static_cast<std::size_t>(n));
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) {
-    path.resize(path.size() - kDeleted.size());
-  }
-  const std::size_t slash = path.rfind('/');
-  return clean_window_title(slash == std::string::npos ? path : path.substr(slash + 1), SIZE_MAX);
-}
-
 struct Atoms {
   xcb_atom_t client_list, wm_name, utf8, wm_state_ewmh, hidden, frame, wm_state, pid;
 };
@@ -102,12 +81,10 @@ std::string application_name(std::string_view wm_class_property,
     rest = rest.substr(0, rest.find('\0'));
     cls = clean_window_title(latin1_to_utf8(rest), SIZE_MAX);
   }
-  std::string app;
-  if (!cls.empty()) app = desktop_app_name(cls).value_or(cls);
   const std::string_view machine = client_machine.substr(0, client_machine.find('\0'));
-  if (app.empty() && !pid.empty() && pid[0] > 0 && (machine.empty() || machine == host_name())) {
-    app = executable_name(pid[0]);
-  }
+  std::optional<std::uint32_t> first_pid;
+  if (!pid.empty()) first_pid = pid[0];
+  std::string app = window_application_name(cls, first_pid, machine);
   return app.empty() ? "Unknown" : app;
 }
 

@@ -100,22 +100,28 @@ class XServer {
 
  private:
   bool wait_for_window_manager() {
-    // openbox is ready once it publishes _NET_SUPPORTING_WM_CHECK on the root.
+    // openbox is ready once it publishes _NET_SUPPORTING_WM_CHECK and, at the end of its
+    // start-up, _NET_CLIENT_LIST on the root; a window mapped before that can go unmanaged.
     for (int i = 0; i < 200; ++i) {
       xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
       bool ready = false;
       if (!xcb_connection_has_error(c)) {
-        const char* name = "_NET_SUPPORTING_WM_CHECK";
-        auto* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        if (atom && atom->atom != XCB_ATOM_NONE) {
-          xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-          auto* prop = xcb_get_property_reply(
-              c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-          ready = prop && xcb_get_property_value_length(prop) == 4;
-          free(prop);
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        ready = true;
+        for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"}) {
+          auto* atom = xcb_intern_atom_reply(
+              c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+              nullptr);
+          bool present = false;
+          if (atom && atom->atom != XCB_ATOM_NONE) {
+            auto* prop = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            present = prop && prop->type == XCB_ATOM_WINDOW;
+            free(prop);
+          }
+          free(atom);
+          ready = ready && present;
         }
-        free(atom);
       }
       xcb_disconnect(c);
       if (ready) return true;
