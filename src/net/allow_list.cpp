@@ -48,19 +48,27 @@ Result<ParsedUrl> parse_http_url(std::string_view text) {
   if (out.scheme != "http" && out.scheme != "https") return fail("unsupported URL scheme");
   out.host = lower(*host);
   if (out.host.size() > 2 && out.host.front() == '[' && out.host.back() == ']') {
-    out.host = out.host.substr(1, out.host.size() - 2);
+    out.host.pop_back();
+    out.host.erase(0, 1);
   }
   auto port = part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   out.port = port ? std::atoi(port->c_str()) : default_port(out.scheme);
   out.path = part(url.get(), CURLUPART_PATH).value_or("/");
-  if (out.path.empty()) out.path = "/";
+  if (out.path.empty()) out.path.assign(1, '/');
   return out;
 }
 
 std::string url_origin(const ParsedUrl& url) {
-  std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
-  std::string out = url.scheme + "://" + host;
-  if (url.port != default_port(url.scheme)) out += ":" + std::to_string(url.port);
+  const bool ipv6 = url.host.find(':') != std::string::npos;
+  std::string out = url.scheme;
+  out.append("://");
+  if (ipv6) out.push_back('[');
+  out.append(url.host);
+  if (ipv6) out.push_back(']');
+  if (url.port != default_port(url.scheme)) {
+    out.push_back(':');
+    out.append(std::to_string(url.port));
+  }
   return out;
 }
 

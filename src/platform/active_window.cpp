@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop_entries.h"
+#include "platform/window_naming.h"
 #include "platform/window_title.h"
 #include "platform/x11_session.h"
 
@@ -79,27 +79,6 @@ std::string window_class(const Property& wm_class) {
   return clean_window_title(latin1_to_utf8(cls), SIZE_MAX);
 }
 
-std::string host_name() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
-
-// The base name of the executable of a local process.
-std::string executable_name(uint32_t pid) {
-  char target[PATH_MAX];
-  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-  const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-  if (n <= 0) return {};
-  std::string path(target, static_cast<std::size_t>(n));
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) {
-    path.resize(path.size() - kDeleted.size());
-  }
-  const std::size_t slash = path.rfind('/');
-  return clean_window_title(slash == std::string::npos ? path : path.substr(slash + 1), SIZE_MAX);
-}
-
 // What the X server says about the foreground window; read under the connection's lock and
 // turned into names after it is released.
 struct WindowFacts {
@@ -151,13 +130,7 @@ std::optional<WindowFacts> foreground_facts() {
 ActiveWindow active_window() {
   const std::optional<WindowFacts> facts = foreground_facts();
   if (!facts) return {"Unknown", ""};
-  std::string app;
-  if (!facts->wm_class.empty()) app = desktop_app_name(facts->wm_class).value_or(facts->wm_class);
-  // The pid is only meaningful for a client on this machine.
-  if (app.empty() && facts->pid && *facts->pid > 0 &&
-      (facts->client_host.empty() || facts->client_host == host_name())) {
-    app = executable_name(*facts->pid);
-  }
+  std::string app = window_application_name(facts->wm_class, facts->pid, facts->client_host);
   if (app.empty()) return {"Unknown", ""};
   return {std::move(app), facts->title};
 }
