@@ -18,7 +18,7 @@ import type { FeedPage, ScreenshotFeedEntry } from '../screenshots/feed-rules';
 import type { TabId } from './TabCard';
 
 export interface TabBodyProps {
-  tab: TabId | 'support';
+  tab: TabId;
   token: string;
   role: string;
   darkMode: boolean;
