@@ -2,34 +2,12 @@
 // and all its descendant processes (the WebKit processes), and the host's own resident size.
 //   node tests/bench/memory.mjs <binary> [settle-seconds]
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { descendants } from '../e2e/lib/procfs.mjs';
 
 const binary = process.argv[2] ?? process.env.VZ_APP_BINARY;
 const settle = Number(process.argv[3] ?? 8);
-
-function children() {
-  const map = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!map.has(ppid)) map.set(ppid, []);
-      map.get(ppid).push(Number(entry));
-    } catch {
-      // the process is gone
-    }
-  }
-  return map;
-}
-
-function descendants(pid) {
-  const map = children();
-  const out = [pid];
-  for (let i = 0; i < out.length; i += 1) out.push(...(map.get(out[i]) ?? []));
-  return out;
-}
 
 function field(pid, file, name) {
   try {

@@ -4,40 +4,18 @@
 // host and all its descendant processes (the WebKit processes) as a share of one core, and their
 // proportional set size (PSS). Run on a test display:
 //   scripts/with-test-env.sh node tests/bench/tracking_cost.mjs <binary> [minutes]
-import { readdirSync, readFileSync, mkdtempSync } from 'node:fs';
+import { readFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from '../e2e/lib/app.mjs';
+import { descendants } from '../e2e/lib/procfs.mjs';
 import { activate, nudgePointer, otherWindow, signInEmployee, startTrackingInApp, stopTrackingInApp, windowIds } from '../e2e/lib/employee-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 const binary = process.argv[2] ?? process.env.VZ_APP_BINARY;
 const minutes = Number(process.argv[3] ?? 10);
 const ticksPerSecond = 100; // Linux USER_HZ
-
-function parentsMap() {
-  const map = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!map.has(ppid)) map.set(ppid, []);
-      map.get(ppid).push(Number(entry));
-    } catch {
-      // gone
-    }
-  }
-  return map;
-}
-
-function descendants(pid) {
-  const map = parentsMap();
-  const out = [pid];
-  for (let i = 0; i < out.length; i += 1) out.push(...(map.get(out[i]) ?? []));
-  return out;
-}
 
 // CPU ticks (user + system) of one process.
 function cpuTicks(pid) {

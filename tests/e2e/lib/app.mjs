@@ -1,9 +1,9 @@
 // Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
 // gets its own environment (time zone, data folder, settings).
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { alive, childrenOf } from './procfs.mjs';
 
 export const appBinary = () => process.env.VZ_APP_BINARY;
 
@@ -31,30 +31,6 @@ async function request(base, method, path, body) {
     throw new Error(`WebDriver ${method} ${path} failed (${response.status}): ${detail}`);
   }
   return parsed.value;
-}
-
-// Processes whose parent is `pid`.
-function childrenOf(pid) {
-  const out = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === pid) out.push(Number(entry));
-    } catch {
-      // gone
-    }
-  }
-  return out;
-}
-
-function alive(pid) {
-  try {
-    process.kill(pid, 0);
-    return !readFileSync(`/proc/${pid}/stat`, 'utf8').includes(') Z ');
-  } catch {
-    return false;
-  }
 }
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
