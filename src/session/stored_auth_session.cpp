@@ -81,6 +81,25 @@ class Reader {
     return fail(what + " at line " + std::to_string(line) + " column " + std::to_string(column));
   }
 
+  // After an element of an object (`close` == '}') or a list (']'): true when another element
+  // follows the comma, false once the container is closed.
+  Result<bool> after_element(char close) {
+    const bool object = close == '}';
+    skip_blanks();
+    if (at_end()) return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
+    if (peek() == ',') {
+      ++pos_;
+      skip_blanks();
+      if (!at_end() && peek() == close) return error("trailing comma");
+      return true;
+    }
+    if (peek() == close) {
+      ++pos_;
+      return false;
+    }
+    return error(object ? "expected `,` or `}`" : "expected `,` or `]`");
+  }
+
   Result<StoredAuthSession> read_object() {
     ++pos_;  // '{'
     std::optional<std::string> token, role;
@@ -112,19 +131,9 @@ class Reader {
           auto skipped = skip_value(1);
           if (!skipped) return std::move(skipped).take_error();
         }
-        skip_blanks();
-        if (at_end()) return error("EOF while parsing an object");
-        if (peek() == ',') {
-          ++pos_;
-          skip_blanks();
-          if (!at_end() && peek() == '}') return error("trailing comma");
-          continue;
-        }
-        if (peek() == '}') {
-          ++pos_;
-          break;
-        }
-        return error("expected `,` or `}`");
+        auto more = after_element('}');
+        if (!more) return std::move(more).take_error();
+        if (!*more) break;
       }
     }
     if (!token) return error_at(pos_ - 1, "missing field `token`");
@@ -152,19 +161,9 @@ class Reader {
         if (!skipped) return std::move(skipped).take_error();
       }
       ++count;
-      skip_blanks();
-      if (at_end()) return error("EOF while parsing a list");
-      if (peek() == ',') {
-        ++pos_;
-        skip_blanks();
-        if (!at_end() && peek() == ']') return error("trailing comma");
-        continue;
-      }
-      if (peek() == ']') {
-        ++pos_;
-        break;
-      }
-      return error("expected `,` or `]`");
+      auto more = after_element(']');
+      if (!more) return std::move(more).take_error();
+      if (!*more) break;
     }
     if (count != 2) {
       return error_at(pos_ - 1, "invalid length " + std::to_string(count) +
@@ -234,20 +233,9 @@ class Reader {
       }
       auto value = skip_value(depth + 1);
       if (!value) return std::move(value).take_error();
-      skip_blanks();
-      if (at_end())
-        return error(object ? "EOF while parsing an object" : "EOF while parsing a list");
-      if (peek() == ',') {
-        ++pos_;
-        skip_blanks();
-        if (!at_end() && peek() == close) return error("trailing comma");
-        continue;
-      }
-      if (peek() == close) {
-        ++pos_;
-        return object ? Kind::object : Kind::array;
-      }
-      return error(object ? "expected `,` or `}`" : "expected `,` or `]`");
+      auto more = after_element(close);
+      if (!more) return std::move(more).take_error();
+      if (!*more) return object ? Kind::object : Kind::array;
     }
   }
 
