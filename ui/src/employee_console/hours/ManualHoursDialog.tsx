@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
 import { DatePopup, type ShownMonth, monthOfKey } from '../frame/DatePopup';
-import { Overlay } from '../frame/Overlay';
+import { RequestDialog } from '../frame/RequestDialog';
 import { parseDateKey } from '../frame/console-format';
 import { TimeField } from './TimeField';
 import { hoursLabel, manualHoursBetween } from './manual-hours-rules';
@@ -29,27 +29,13 @@ export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
   }, []);
 
   return (
-    <Overlay
+    <RequestDialog
       title="Log Manual Hours"
       labelledBy="ec-manual-title"
-      onClose={state.close}
-      footer={
-        <>
-          <button type="button" className="ec-ghost" disabled={state.submitting} onClick={state.close}>
-            Cancel
-          </button>
-          <button type="button" className="ec-primary" disabled={locked} onClick={() => void state.submit()}>
-            Submit Request
-          </button>
-        </>
-      }
+      state={state}
+      submitLabel="Submit Request"
+      successText="✓ Manual hours request submitted successfully!"
     >
-      {state.success && <div className="ec-success">✓ Manual hours request submitted successfully!</div>}
-      {state.error && (
-        <div className="ec-error" role="alert">
-          {state.error}
-        </div>
-      )}
       <div className="ec-field" ref={dateRef}>
         Date *
         <button
@@ -111,6 +97,6 @@ export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
           onChange={(e) => setForm({ ...form, reason: e.target.value })}
         />
       </label>
-    </Overlay>
+    </RequestDialog>
   );
 }

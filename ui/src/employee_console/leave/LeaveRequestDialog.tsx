@@ -3,7 +3,7 @@
 import { useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
 import { DatePopup, type ShownMonth, monthOfKey } from '../frame/DatePopup';
-import { Overlay } from '../frame/Overlay';
+import { RequestDialog } from '../frame/RequestDialog';
 import { parseDateKey } from '../frame/console-format';
 import {
   type LeaveType,
@@ -38,7 +38,6 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
   const p = policy ?? fallbackPolicy;
   const today = toDateKey(new Date());
   const range = isAnnualRange(form);
-  const locked = state.submitting || state.success;
 
   const pick = (key: string) => {
     if (!range) {
@@ -66,27 +65,13 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
   const chosenTemplate = activeTemplates.find((t) => String(t.id) === form.reasonTemplateId);
 
   return (
-    <Overlay
+    <RequestDialog
       title="Request Leave"
       labelledBy="ec-leave-title"
-      onClose={state.close}
-      footer={
-        <>
-          <button type="button" className="ec-ghost" disabled={state.submitting} onClick={state.close}>
-            Cancel
-          </button>
-          <button type="button" className="ec-primary" disabled={locked} onClick={() => void state.submit()}>
-            Submit Request
-          </button>
-        </>
-      }
+      state={state}
+      submitLabel="Submit Request"
+      successText="✓ Leave request submitted successfully!"
     >
-      {state.success && <div className="ec-success">✓ Leave request submitted successfully!</div>}
-      {state.error && (
-        <div className="ec-error" role="alert">
-          {state.error}
-        </div>
-      )}
       <label className="ec-field">
         Leave Type *
         <select value={form.type} onChange={(e) => setForm(changeLeaveType(form, e.target.value as LeaveType))}>
@@ -246,6 +231,6 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
           onChange={(e) => setForm({ ...form, additionalNotes: e.target.value })}
         />
       </label>
-    </Overlay>
+    </RequestDialog>
   );
 }

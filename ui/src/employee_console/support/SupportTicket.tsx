@@ -1,5 +1,5 @@
 // The "Need Support?" card of the right column and the ticket form it opens.
-import { Overlay } from '../frame/Overlay';
+import { RequestDialog } from '../frame/RequestDialog';
 import type { SupportTicketState, TicketPriority } from './use-support-ticket';
 
 export function SupportCard({ onOpen }: { onOpen: () => void }) {
@@ -19,27 +19,13 @@ const priorities: TicketPriority[] = ['low', 'medium', 'high'];
 export function SupportTicketDialog({ state }: { state: SupportTicketState }) {
   const locked = state.submitting || state.success;
   return (
-    <Overlay
+    <RequestDialog
       title="Dispatch Support Ticket"
       labelledBy="ec-ticket-title"
-      onClose={state.close}
-      footer={
-        <>
-          <button type="button" className="ec-ghost" disabled={state.submitting} onClick={state.close}>
-            Cancel
-          </button>
-          <button type="button" className="ec-primary" disabled={locked} onClick={() => void state.submit()}>
-            Submit Ticket
-          </button>
-        </>
-      }
+      state={state}
+      submitLabel="Submit Ticket"
+      successText="✓ Ticket submitted successfully!"
     >
-      {state.success && <div className="ec-success">✓ Ticket submitted successfully!</div>}
-      {state.error && (
-        <div className="ec-error" role="alert">
-          {state.error}
-        </div>
-      )}
       <label className="ec-field">
         Subject *
         <input
@@ -76,6 +62,6 @@ export function SupportTicketDialog({ state }: { state: SupportTicketState }) {
           ))}
         </div>
       </div>
-    </Overlay>
+    </RequestDialog>
   );
 }
