@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { attendanceHistoryRecords, normalizeAttendanceDay, normalizeAttendanceRecord } from './attendance-records';
+import { normalizeAttendanceDay } from './attendance-records';
 
 describe('attendance day normaliser', () => {
   // [field of the normalised day, snake_case reply, camelCase reply (or null), expected, default]
@@ -71,50 +71,5 @@ describe('attendance day normaliser', () => {
 
   it('reads a reply that is not an object as an empty day', () => {
     expect(normalizeAttendanceDay('oops')).toEqual(normalizeAttendanceDay({}));
-  });
-});
-
-describe('attendance history', () => {
-  it('reads each row in either spelling, the date from date, attendanceDate or attendance_date', () => {
-    expect(
-      normalizeAttendanceRecord({
-        attendance_date: '2026-03-02',
-        clock_in: '09:00',
-        clockOut: '17:30',
-        worked_seconds: 28000,
-        missingSeconds: 800,
-        idle_seconds: 600,
-        productive_seconds: 25000,
-        productivity_score: 88,
-      }),
-    ).toEqual({
-      date: '2026-03-02',
-      clockIn: '09:00',
-      clockOut: '17:30',
-      status: 'Absent',
-      workedSeconds: 28000,
-      missingSeconds: 800,
-      idleSeconds: 600,
-      productiveSeconds: 25000,
-      productivityScore: 88,
-    });
-    expect(normalizeAttendanceRecord({ date: 'a', attendanceDate: 'b', attendance_date: 'c' }).date).toBe('a');
-    expect(normalizeAttendanceRecord({ attendanceDate: 'b', attendance_date: 'c' }).date).toBe('b');
-    expect(normalizeAttendanceRecord({ status: 'Present' }).status).toBe('Present');
-  });
-
-  const row = { date: '2026-03-02', status: 'Present' };
-  it.each([
-    ['a bare list', [row], 1],
-    ['data', { data: [row], records: [row, row] }, 1],
-    ['results', { results: [row, row] }, 2],
-    ['records', { records: [row, row, row] }, 3],
-    ['data that is not a list, records that is', { data: 'x', records: [row] }, 1],
-    ['an object without a list', { rows: [row] }, 0],
-    ['nothing', undefined, 0],
-  ])('a reply holding its rows as %s', (_what, reply, count) => {
-    const rows = attendanceHistoryRecords(reply);
-    expect(rows).toHaveLength(count);
-    rows.forEach((r) => expect(r).toMatchObject({ date: '2026-03-02', status: 'Present' }));
   });
 });

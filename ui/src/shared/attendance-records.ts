@@ -1,5 +1,5 @@
 // Attendance as the backend computes it: the day of one employee (status, times, tracking and
-// manual sessions, fingerprint punches) and the rows of the attendance history. The backend
+// manual sessions, fingerprint punches), read by the employee and HR consoles. The backend
 // writes snake_case; every field is read in camelCase or snake_case, camelCase first, and an
 // absent field takes its default.
 
@@ -34,18 +34,6 @@ export interface AttendanceDay {
   requiredSeconds: number;
   sessions: AttendanceSession[];
   biometricPunches: BiometricPunch[];
-}
-
-export interface AttendanceRecord {
-  date: string;
-  clockIn: string | null;
-  clockOut: string | null;
-  status: string;
-  workedSeconds: number;
-  missingSeconds: number;
-  idleSeconds: number;
-  productiveSeconds: number;
-  productivityScore: number;
 }
 
 type Raw = Record<string, unknown>;
@@ -105,29 +93,4 @@ export function normalizeAttendanceDay(reply: unknown): AttendanceDay {
     sessions: records(raw.sessions).map(normalizeSession),
     biometricPunches: records(field(raw, 'biometricPunches', 'biometric_punches')).map(normalizePunch),
   };
-}
-
-export function normalizeAttendanceRecord(row: unknown): AttendanceRecord {
-  const raw = isRaw(row) ? row : {};
-  const date = raw.date ?? raw.attendanceDate ?? raw.attendance_date;
-  const number = (camel: string, snake: string) => numberOrZero(field(raw, camel, snake));
-  return {
-    date: textOrEmpty(date),
-    clockIn: textOrNull(field(raw, 'clockIn', 'clock_in')),
-    clockOut: textOrNull(field(raw, 'clockOut', 'clock_out')),
-    status: textOrNull(raw.status) ?? 'Absent',
-    workedSeconds: number('workedSeconds', 'worked_seconds'),
-    missingSeconds: number('missingSeconds', 'missing_seconds'),
-    idleSeconds: number('idleSeconds', 'idle_seconds'),
-    productiveSeconds: number('productiveSeconds', 'productive_seconds'),
-    productivityScore: number('productivityScore', 'productivity_score'),
-  };
-}
-
-// The rows of an attendance-history reply: a bare list, or the list an object holds in `data`,
-// `results` or `records` (looked for in that order); anything else holds no rows.
-export function attendanceHistoryRecords(reply: unknown): AttendanceRecord[] {
-  let list: unknown = reply;
-  if (isRaw(reply)) list = [reply.data, reply.results, reply.records].find(Array.isArray);
-  return Array.isArray(list) ? list.map(normalizeAttendanceRecord) : [];
 }
