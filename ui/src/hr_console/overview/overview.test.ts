@@ -10,7 +10,7 @@ import {
   teamHoursAxisMax,
   workedForPeriod,
 } from './overview-grid';
-import { figureCards, teamFigures, trackedEmployees } from './team-figures';
+import { figureCards, teamFigures, trackedEmployees } from './summary-figures';
 
 // One organisation for every figure, card and chart row below.
 const employees: EmployeeRecord[] = [

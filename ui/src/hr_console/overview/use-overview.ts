@@ -4,7 +4,7 @@ import { useCallback, useMemo, useState } from 'react';
 import { apiPath, hrRequest } from '../kit/hr-api';
 import type { EmployeeRecord } from '../kit/types';
 import { readTeamHours, type OverviewPeriod, type TeamHoursPoint, type TrackingFilter } from './overview-grid';
-import { teamFigures } from './team-figures';
+import { teamFigures } from './summary-figures';
 
 interface WithStatus {
   status?: string | null;

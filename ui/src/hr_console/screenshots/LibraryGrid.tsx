@@ -14,7 +14,7 @@ export function OwnerBadge({ owner }: { owner: ScreenshotOwner }) {
 export interface LibraryGridProps {
   groups: EmployeeScreenshots[];
   filtered: boolean;
-  onOpen: (employeeId: number) => void;
+  onOpen: (employee: ScreenshotOwner) => void;
 }
 
 export function LibraryGrid({ groups, filtered, onOpen }: LibraryGridProps) {
@@ -31,7 +31,7 @@ export function LibraryGrid({ groups, filtered, onOpen }: LibraryGridProps) {
     <ul className="hr-shot-library" aria-label="Screenshot library">
       {groups.map(({ employee, screenshots }) => (
         <li key={employee.id}>
-          <button type="button" className="hr-card hr-shot-group" onClick={() => onOpen(employee.id)}>
+          <button type="button" className="hr-card hr-shot-group" onClick={() => onOpen(employee)}>
             <OwnerBadge owner={employee} />
             <span className="hr-strong">{shortDisplayName(employee.name)}</span>
             <span className="hr-muted">{employee.email}</span>

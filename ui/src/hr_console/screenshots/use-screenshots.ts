@@ -15,7 +15,7 @@ import {
   singleDeletion,
   type ScreenshotDeletion,
 } from './screenshot-deletion';
-import { libraryTotal, readScreenshotLibrary, type EmployeeScreenshots, type HrScreenshot } from './screenshot-library';
+import { libraryTotal, readScreenshotLibrary, type EmployeeScreenshots, type HrScreenshot, type ScreenshotOwner } from './screenshot-library';
 
 const libraryPath = apiPath('tracking', 'hr', 'screenshots');
 
@@ -25,7 +25,7 @@ export function useScreenshots(token: string) {
   const [loadError, setLoadError] = useState<string | null>(null);
   const [search, setSearch] = useState('');
   const [dateFilter, setDateFilterState] = useState('');
-  const [employeeId, setEmployeeId] = useState<number | null>(null);
+  const [owner, setOwner] = useState<ScreenshotOwner | null>(null);
   const [selection, setSelection] = useState<Set<number>>(() => new Set());
   const [pending, setPending] = useState<ScreenshotDeletion | null>(null);
   const [phrase, setPhrase] = useState('');
@@ -86,7 +86,7 @@ export function useScreenshots(token: string) {
       }
       setNotice({ type: 'success', message: deletedNotice(deletion.kind, replyObject(reply.body)) });
       emptySelection();
-      if (deletion.kind === 'employee') setEmployeeId(null);
+      if (deletion.kind === 'employee') setOwner(null);
       setPending(null);
       setPhrase('');
       void loadScreenshotLibrary();
@@ -97,8 +97,8 @@ export function useScreenshots(token: string) {
     }
   };
 
-  const openEmployee = (id: number | null) => {
-    setEmployeeId(id);
+  const openEmployee = (employee: ScreenshotOwner) => {
+    setOwner(employee);
     emptySelection();
     setSearch('');
   };
@@ -115,11 +115,13 @@ export function useScreenshots(token: string) {
       setDateFilterState(key);
       emptySelection();
     },
-    employeeId,
+    // The open employee's group; it stays open, empty, when the reloaded library has none of
+    // their screenshots left.
+    group: owner ? (library.find((g) => g.employee.id === owner.id) ?? { employee: owner, screenshots: [] }) : null,
     openEmployee,
     // Going back keeps the search of the employee view, as only opening empties it.
     backToLibrary: () => {
-      setEmployeeId(null);
+      setOwner(null);
       emptySelection();
     },
     selection,

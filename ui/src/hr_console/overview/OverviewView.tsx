@@ -9,10 +9,10 @@ import type { EmployeeRecord } from '../kit/types';
 import { EmployeeCard } from './EmployeeCard';
 import { OverviewCharts } from './OverviewCharts';
 import { overviewEmployees, overviewEmptyState, overviewPeriods, pageCount, pageOf, type TrackingFilter } from './overview-grid';
-import { trackedEmployees } from './team-figures';
+import { trackedEmployees } from './summary-figures';
 import type { OverviewState } from './use-overview';
 
-export interface OverviewTabProps {
+export interface OverviewViewProps {
   overview: OverviewState;
   employees: EmployeeRecord[];
   isDarkMode: boolean;
@@ -26,7 +26,7 @@ const filters: Array<[TrackingFilter, string]> = [
   ['inactive', 'Not Tracking'],
 ];
 
-export function OverviewTab({ overview, employees, isDarkMode, onAddEmployee, onOpenEmployee }: OverviewTabProps) {
+export function OverviewView({ overview, employees, isDarkMode, onAddEmployee, onOpenEmployee }: OverviewViewProps) {
   const tracked = useMemo(() => trackedEmployees(employees), [employees]);
   const shown = useMemo(() => overviewEmployees(tracked, overview.search, overview.filter), [tracked, overview.search, overview.filter]);
   const pages = pageCount(shown.length);

@@ -11,7 +11,7 @@ import { AttendanceDayView } from './AttendanceDayView';
 import { attendanceChoices } from './attendance-view';
 import type { AttendanceState } from './use-attendance';
 
-export interface AttendanceTabProps {
+export interface AttendanceViewProps {
   attendance: AttendanceState;
   employees: EmployeeRecord[];
   isDarkMode: boolean;
@@ -22,7 +22,7 @@ export interface AttendanceTabProps {
   children?: ReactNode;
 }
 
-export function AttendanceTab({ attendance, employees, isDarkMode, onManualLogHours, children }: AttendanceTabProps) {
+export function AttendanceView({ attendance, employees, isDarkMode, onManualLogHours, children }: AttendanceViewProps) {
   const { day } = attendance;
   return (
     <div className="hr-tab hr-attendance">

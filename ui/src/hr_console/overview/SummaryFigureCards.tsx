@@ -1,8 +1,8 @@
 // The seven figure cards of the console's summary band, shown above the tab strip on every tab.
 import './overview.css';
-import { figureCards, type TeamFigures } from './team-figures';
+import { figureCards, type TeamFigures } from './summary-figures';
 
-export function FigureCards({ figures }: { figures: TeamFigures }) {
+export function SummaryFigureCards({ figures }: { figures: TeamFigures }) {
   return (
     <section className="hr-figures" aria-label="Team figures">
       {figureCards(figures).map((card) => (

@@ -13,9 +13,9 @@ import { ScreenshotPreview } from './ScreenshotPreview';
 import { libraryView } from './screenshot-library';
 import type { ScreenshotsState } from './use-screenshots';
 
-export function ScreenshotsTab({ shots, isDarkMode }: { shots: ScreenshotsState; isDarkMode: boolean }) {
-  const group = shots.employeeId === null ? null : (shots.library.find((g) => g.employee.id === shots.employeeId) ?? null);
-  const inEmployee = shots.employeeId !== null;
+export function ScreenshotsView({ shots, isDarkMode }: { shots: ScreenshotsState; isDarkMode: boolean }) {
+  const { group } = shots;
+  const inEmployee = group !== null;
   const deletingAll = shots.deletingKey === 'all';
   return (
     <div className="hr-tab hr-screenshots">
@@ -70,12 +70,12 @@ export function ScreenshotsTab({ shots, isDarkMode }: { shots: ScreenshotsState;
       {shots.loading ? (
         <div className="hr-spinner" role="progressbar" aria-label="Loading screenshots" />
       ) : inEmployee ? (
-        group && <EmployeeShots shots={shots} group={group} />
+        <EmployeeShots shots={shots} group={group} />
       ) : (
         <LibraryGrid
           groups={libraryView(shots.library, shots.search, shots.dateFilter)}
           filtered={shots.search.trim() !== '' || shots.dateFilter !== ''}
-          onOpen={(id) => shots.openEmployee(id)}
+          onOpen={shots.openEmployee}
         />
       )}
 

@@ -11,14 +11,14 @@ import { AttendanceTrendChart } from './AttendanceTrendChart';
 import { DeveloperList } from './DeveloperList';
 import type { IntelligenceState } from './use-intelligence';
 
-export interface IntelligenceTabProps {
+export interface IntelligenceViewProps {
   intelligence: IntelligenceState;
   employees: EmployeeRecord[];
   isDarkMode: boolean;
   onAddEmployee: () => void;
 }
 
-export function IntelligenceTab({ intelligence, employees, isDarkMode, onAddEmployee }: IntelligenceTabProps) {
+export function IntelligenceView({ intelligence, employees, isDarkMode, onAddEmployee }: IntelligenceViewProps) {
   if (employees.length === 0) {
     return (
       <EmptyState
