@@ -1,5 +1,5 @@
 // The HR console's frame as App mounts it. Its tabs come with the console itself.
-import { ConsolePlaceholder } from '../shell/ConsolePlaceholder';
+import { ConsolePlaceholder } from '../shared/ConsolePlaceholder';
 
 export interface HrConsoleProps {
   token: string;

@@ -1,8 +1,6 @@
 // The application root: owns the signed-in state, restores and checks a remembered session,
 // keeps it alive, watches the time zone and shows exactly one screen.
-import { useCallback, useEffect, useState } from 'react';
-import { EmployeeConsole } from '../employee_console/EmployeeConsole';
-import { HrConsole } from '../hr_console/HrConsole';
+import { Suspense, lazy, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { requiredTimeZone } from '../shared/time';
 import { AdminPanel } from './admin/AdminPanel';
 import { LoadingScreen } from './LoadingScreen';
@@ -24,6 +22,19 @@ import { useAutoUpdate } from './useAutoUpdate';
 import { useSessionHeartbeat } from './useSessionHeartbeat';
 import { useTimeZoneWatch } from './useTimeZoneWatch';
 import './app.css';
+
+// Each console is a chunk of its own, loaded when it is first shown, so the sign-in screen's
+// script stays as small as the shell.
+const EmployeeConsole = lazy(() =>
+  import('../employee_console/EmployeeConsole').then((module) => ({ default: module.EmployeeConsole })),
+);
+const HrConsole = lazy(() =>
+  import('../hr_console/HrConsole').then((module) => ({ default: module.HrConsole })),
+);
+
+function ConsoleChunk({ children }: { children: ReactNode }) {
+  return <Suspense fallback={<LoadingScreen />}>{children}</Suspense>;
+}
 
 type ConsoleView = 'default' | 'hr';
 
@@ -89,33 +100,47 @@ export default function App() {
 
   const { token, role, email, assignedHr } = session;
   if (role === 'employee') {
-    return <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />;
+    return (
+      <ConsoleChunk>
+        <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
+      </ConsoleChunk>
+    );
   }
   if (role === 'hr' && assignedHr && consoleView === 'default') {
     return (
-      <EmployeeConsole
-        token={token}
-        role="employee"
-        onLogout={signOut}
-        timezoneValid={timezoneValid}
-        canAccessHrConsole
-        onSwitchToHrConsole={() => setConsoleView('hr')}
-      />
+      <ConsoleChunk>
+        <EmployeeConsole
+          token={token}
+          role="employee"
+          onLogout={signOut}
+          timezoneValid={timezoneValid}
+          canAccessHrConsole
+          onSwitchToHrConsole={() => setConsoleView('hr')}
+        />
+      </ConsoleChunk>
     );
   }
   if (role === 'hr' && assignedHr) {
     return (
-      <HrConsole
-        token={token}
-        role="hr"
-        email={email}
-        onLogout={signOut}
-        showBackToDashboard
-        onSwitchBackToDashboard={() => setConsoleView('default')}
-      />
+      <ConsoleChunk>
+        <HrConsole
+          token={token}
+          role="hr"
+          email={email}
+          onLogout={signOut}
+          showBackToDashboard
+          onSwitchBackToDashboard={() => setConsoleView('default')}
+        />
+      </ConsoleChunk>
     );
   }
-  if (role === 'hr') return <HrConsole token={token} role="hr" email={email} onLogout={signOut} />;
+  if (role === 'hr') {
+    return (
+      <ConsoleChunk>
+        <HrConsole token={token} role="hr" email={email} onLogout={signOut} />
+      </ConsoleChunk>
+    );
+  }
   if (role === 'admin') return <AdminPanel token={token} role="admin" onLogout={signOut} />;
   return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
 }

@@ -1,9 +1,9 @@
 // The leave data of the console: policy, balance, the employee's requests and the company
 // calendar, loaded in sequence at mount, when the token changes and on "Retry".
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { type CalendarItem, calendarItems } from '../calendar/calendar-rules';
-import { consoleApi } from '../console-api';
-import { isRecord, replyJson } from '../console-deps';
+import { type CalendarItem, calendarItems } from '../kit/calendar-items';
+import { consoleApi } from '../kit/console-api';
+import { isRecord, replyJson } from '../kit/console-deps';
 import { type LeavePolicy, type LeaveRequest, readPolicy } from './leave-rules';
 
 export interface LeaveBalance {
