@@ -1,8 +1,9 @@
 // The application root: owns the signed-in state, restores and checks a remembered session,
 // keeps it alive, watches the time zone and shows exactly one screen.
-import { Suspense, lazy, useCallback, useEffect, useState, type ReactNode } from 'react';
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { requiredTimeZone } from '../shared/time';
 import { AdminPanel } from './admin/AdminPanel';
+import { EmployeeConsole, HrConsole, preloadConsoles } from './console-chunks';
 import { LoadingScreen } from './LoadingScreen';
 import { LoginScreen } from './LoginScreen';
 import {
@@ -22,15 +23,6 @@ import { useAutoUpdate } from './useAutoUpdate';
 import { useSessionHeartbeat } from './useSessionHeartbeat';
 import { useTimeZoneWatch } from './useTimeZoneWatch';
 import './app.css';
-
-// Each console is a chunk of its own, loaded when it is first shown, so the sign-in screen's
-// script stays as small as the shell.
-const EmployeeConsole = lazy(() =>
-  import('../employee_console/EmployeeConsole').then((module) => ({ default: module.EmployeeConsole })),
-);
-const HrConsole = lazy(() =>
-  import('../hr_console/HrConsole').then((module) => ({ default: module.HrConsole })),
-);
 
 function ConsoleChunk({ children }: { children: ReactNode }) {
   return <Suspense fallback={<LoadingScreen />}>{children}</Suspense>;
@@ -65,6 +57,8 @@ export default function App() {
     },
     [],
   );
+
+  useEffect(preloadConsoles, []);
 
   useEffect(() => {
     let unmounted = false;
