@@ -13,6 +13,7 @@ import { readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import importX from 'eslint-plugin-import-x';
+import reactHooks from 'eslint-plugin-react-hooks';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import tseslint from 'typescript-eslint';
 
@@ -103,7 +104,7 @@ export default tseslint.config(
       parser: tseslint.parser,
       parserOptions: { ecmaFeatures: { jsx: true }, sourceType: 'module' },
     },
-    plugins: { 'import-x': importX },
+    plugins: { 'import-x': importX, 'react-hooks': reactHooks },
     settings: {
       'import-x/resolver-next': [createTypeScriptImportResolver({ project: path.join(here, 'tsconfig.json') })],
     },
@@ -111,6 +112,8 @@ export default tseslint.config(
       // An import the resolver cannot follow would escape the boundary rule unseen.
       'import-x/no-unresolved': 'error',
       'import-x/no-restricted-paths': ['error', { basePath: here, zones }],
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
       'no-restricted-syntax': [
         'error',
         {
@@ -121,7 +124,7 @@ export default tseslint.config(
     },
   },
   {
-    files: ['src/shared/host.ts', 'src/test-support/**'],
+    files: ['src/shared/host.ts', 'src/test-support/**', 'src/**/*.test.{ts,tsx}'],
     rules: { 'no-restricted-syntax': 'off' },
   },
 );

@@ -3,7 +3,7 @@
 import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { requiredTimeZone } from '../shared/time';
 import { AdminPanel } from './admin/AdminPanel';
-import { EmployeeConsole, HrConsole, preloadConsoles } from './console-chunks';
+import { EmployeeConsole, HrConsole, useConsolesLoaded } from './console-chunks';
 import { LoadingScreen } from './LoadingScreen';
 import { LoginScreen } from './LoginScreen';
 import {
@@ -58,7 +58,7 @@ export default function App() {
     [],
   );
 
-  useEffect(preloadConsoles, []);
+  const consolesLoaded = useConsolesLoaded();
 
   useEffect(() => {
     let unmounted = false;
@@ -91,6 +91,7 @@ export default function App() {
   if (!termsAccepted) return <TermsGate onAccepted={() => setTermsAccepted(true)} />;
   if (zoneBlocked && !timezoneValid) return <TimezoneGate timeZone={timeZone} onRefresh={refreshTimeZone} />;
   if (!session) return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
+  if (!consolesLoaded) return <LoadingScreen />;
 
   const { token, role, email, assignedHr } = session;
   if (role === 'employee') {
