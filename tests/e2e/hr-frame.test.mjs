@@ -108,14 +108,14 @@ describe('HR console frame', () => {
       const sent = backend.requests().length;
       await ui.tab('Biometric Attendance').click();
       assert.equal(await ui.spinner().count(), 0);
-      assert.equal(await page.getByRole('region', { name: 'Biometric Attendance' }).isVisible(), true);
+      assert.equal(await page.locator('.hr-biometric').isVisible(), true);
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(bellLoads(), before, 'the notification centre was not mounted again');
       assert.deepEqual(loaderRequests(backend, sent), []);
       // Any other tab rebuilds the console, the notification centre with it.
       await ui.openTab('Holiday Calendar');
       await waitUntil(() => bellLoads() > before, 'the bell loading again after the spinner');
-      assert.equal(await page.getByRole('region', { name: 'Biometric Attendance' }).isVisible(), false);
+      assert.equal(await page.locator('.hr-biometric').isVisible(), false);
     } finally {
       await ui.close();
     }
