@@ -3,8 +3,10 @@
 import './overview.css';
 import '../kit/parts.css';
 import { useMemo } from 'react';
+import { ChoiceButtons } from '../kit/ChoiceButtons';
 import { EmptyState } from '../kit/Feedback';
 import { Pagination } from '../kit/Pagination';
+import { SearchField } from '../kit/SearchField';
 import type { EmployeeRecord } from '../kit/types';
 import { EmployeeCard } from './EmployeeCard';
 import { OverviewCharts } from './OverviewCharts';
@@ -20,7 +22,7 @@ export interface OverviewViewProps {
   onOpenEmployee: (employee: EmployeeRecord) => void;
 }
 
-const filters: Array<[TrackingFilter, string]> = [
+const filters: ReadonlyArray<readonly [TrackingFilter, string]> = [
   ['all', 'All'],
   ['active', 'Active Now'],
   ['inactive', 'Not Tracking'],
@@ -36,42 +38,9 @@ export function OverviewView({ overview, employees, isDarkMode, onAddEmployee, o
   return (
     <div className="hr-tab hr-overview">
       <div className="hr-toolbar">
-        <div className="hr-segmented" role="group" aria-label="Period">
-          {overviewPeriods.map((period) => (
-            <button
-              key={period}
-              type="button"
-              className={period === overview.period ? 'hr-chosen' : undefined}
-              aria-pressed={period === overview.period}
-              onClick={() => overview.setPeriod(period)}
-            >
-              {period.toUpperCase()}
-            </button>
-          ))}
-        </div>
-        <label className="hr-search">
-          <span className="hr-label">Search</span>
-          <input
-            className="hr-input"
-            type="search"
-            placeholder="Name, email, role, or ID"
-            value={overview.search}
-            onChange={(event) => overview.setSearch(event.target.value)}
-          />
-        </label>
-        <div className="hr-segmented" role="group" aria-label="Tracking filter">
-          {filters.map(([value, label]) => (
-            <button
-              key={value}
-              type="button"
-              className={value === overview.filter ? 'hr-chosen' : undefined}
-              aria-pressed={value === overview.filter}
-              onClick={() => overview.setFilter(value)}
-            >
-              {label}
-            </button>
-          ))}
-        </div>
+        <ChoiceButtons label="Period" choices={overviewPeriods.map((p) => [p, p.toUpperCase()] as const)} value={overview.period} onChange={overview.setPeriod} />
+        <SearchField value={overview.search} onChange={overview.setSearch} placeholder="Name, email, role, or ID" />
+        <ChoiceButtons label="Tracking filter" choices={filters} value={overview.filter} onChange={overview.setFilter} />
       </div>
 
       {empty ? (

@@ -6,6 +6,7 @@ import '../kit/parts.css';
 import { shortDisplayName } from '../../shared/hr-text';
 import { DatePicker } from '../kit/DatePicker';
 import { ErrorBanner, NoticeBanner } from '../kit/Feedback';
+import { SearchField } from '../kit/SearchField';
 import { DeletionDialog } from './DeletionDialog';
 import { EmployeeShots } from './EmployeeShots';
 import { LibraryGrid } from './LibraryGrid';
@@ -30,16 +31,11 @@ export function ScreenshotsView({ shots, isDarkMode }: { shots: ScreenshotsState
               Back to Employees
             </button>
           )}
-          <label className="hr-search">
-            <span className="hr-label">Search</span>
-            <input
-              className="hr-input"
-              type="search"
-              placeholder={inEmployee ? 'Search app, date, or session' : 'Search employee, email, or ID'}
-              value={shots.search}
-              onChange={(event) => shots.setSearch(event.target.value)}
-            />
-          </label>
+          <SearchField
+            value={shots.search}
+            onChange={shots.setSearch}
+            placeholder={inEmployee ? 'Search app, date, or session' : 'Search employee, email, or ID'}
+          />
           <DatePicker value={shots.dateFilter} onChange={shots.setDateFilter} placeholder="Filter date" isDarkMode={isDarkMode} dropdownAlign="right" />
           {shots.dateFilter && (
             <button type="button" className="hr-secondary" onClick={() => shots.setDateFilter('')}>
