@@ -8,11 +8,11 @@ import { apiPath, failureMessage, hrRequest, replyText } from '../kit/hr-api';
 import { useRequestSequence } from '../kit/request-sequence';
 import type { HrConsoleTab } from '../kit/types';
 
-export function useAttendance(token: string, activeTab: HrConsoleTab) {
+// `day` and `setDay`: the shown day as the console holds it.
+export function useAttendance(token: string, activeTab: HrConsoleTab, day: AttendanceDay | null, setDay: (day: AttendanceDay | null) => void) {
   const [employeeId, setEmployeeId] = useState(0);
   const [search, setSearch] = useState('');
   const [date, setDate] = useState(() => toDateKey(new Date()));
-  const [day, setDay] = useState<AttendanceDay | null>(null);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const loads = useRequestSequence();
@@ -40,7 +40,7 @@ export function useAttendance(token: string, activeTab: HrConsoleTab) {
         if (loads.isCurrent(ticket)) setLoading(false);
       }
     },
-    [token, loads],
+    [token, loads, setDay],
   );
 
   useEffect(() => {

@@ -1,8 +1,10 @@
-// The Workforce Intelligence tab's state: the selected employee, the search of the developer
-// list, the activity day with its app activity, and the trend period with its rows. The activity
-// and the trend load whenever the employee, the day or the period changes while the tab is shown;
-// a reply for an employee, day or period that is no longer selected is dropped.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// The Workforce Intelligence tab's state: the search of the developer list, the activity day
+// with its app activity, and the trend period with its rows, for the employee the console has
+// chosen. The activity and the trend load whenever the employee, the day or the period changes
+// while the tab is shown. Each result is kept with the employee and day (or period) it belongs
+// to and shown only while that is still the selection, and a late reply is dropped, so one
+// employee's figures never show under another.
+import { useCallback, useEffect, useState } from 'react';
 import { apiErrorText } from '../../shared/hr-text';
 import { toDateKey } from '../../shared/time';
 import { apiPath, failureMessage, hrRequest } from '../kit/hr-api';
@@ -10,44 +12,51 @@ import { useRequestSequence } from '../kit/request-sequence';
 import type { EmployeeRecord, HrConsoleTab } from '../kit/types';
 import { readAppActivity, readAttendanceTrend, type AppActivityDay, type AttendanceTrendPoint, type TrendPeriod } from './app-activity';
 
-export function useIntelligence(token: string, activeTab: HrConsoleTab, employees: EmployeeRecord[]) {
-  const [selectedId, setSelectedId] = useState<number | null>(null);
-  // The selection as the latest call left it, for callers that run after an await.
-  const selectedRef = useRef<number | null>(null);
+interface ActivityState {
+  key: string;
+  reply: AppActivityDay | null;
+  loading: boolean;
+  error: string | null;
+}
+
+const noActivity: ActivityState = { key: '', reply: null, loading: false, error: null };
+
+export function useIntelligence(
+  token: string,
+  activeTab: HrConsoleTab,
+  employees: EmployeeRecord[],
+  chosen: EmployeeRecord | null,
+  choose: (employee: EmployeeRecord) => void,
+) {
   const [search, setSearch] = useState('');
   const [activityDay, setActivityDay] = useState(() => toDateKey(new Date()));
-  const [activity, setActivity] = useState<AppActivityDay | null>(null);
-  const [activityLoading, setActivityLoading] = useState(false);
-  const [activityError, setActivityError] = useState<string | null>(null);
+  const [activity, setActivity] = useState<ActivityState>(noActivity);
   const [trendPeriod, setTrendPeriod] = useState<TrendPeriod>('week');
-  const [trend, setTrend] = useState<AttendanceTrendPoint[]>([]);
+  const [trend, setTrend] = useState<{ key: string; rows: AttendanceTrendPoint[] }>({ key: '', rows: [] });
   const activityLoads = useRequestSequence();
   const trendLoads = useRequestSequence();
   const shown = activeTab === 'intelligence';
+  const chosenId = chosen?.id ?? null;
 
-  // The selection follows the reloaded list, so its figures are the latest ones.
-  const selected = selectedId === null ? null : (employees.find((e) => e.id === selectedId) ?? null);
+  // The chosen employee as the latest employee list has them, so the figures are current.
+  const selected = chosen ? (employees.find((e) => e.id === chosen.id) ?? chosen) : null;
+  const activityKey = `${chosenId}|${activityDay}`;
+  const trendKey = `${chosenId}|${trendPeriod}`;
 
   const loadActivity = useCallback(
     async (employeeId: number, day: string) => {
+      const key = `${employeeId}|${day}`;
       const ticket = activityLoads.next();
-      setActivityLoading(true);
-      setActivityError(null);
+      setActivity((current) => ({ key, reply: current.key === key ? current.reply : null, loading: true, error: null }));
+      const settle = (reply: AppActivityDay | null, error: string | null) => {
+        if (activityLoads.isCurrent(ticket)) setActivity({ key, reply, loading: false, error });
+      };
       try {
         const reply = await hrRequest(token, apiPath('tracking', 'hr', 'app-activity'), { query: { employee_id: employeeId, date_value: day } });
-        if (!activityLoads.isCurrent(ticket)) return;
-        if (!reply.ok) {
-          setActivity(null);
-          setActivityError(apiErrorText(reply.body, 'Failed to load app activity'));
-          return;
-        }
-        setActivity(readAppActivity(reply.body));
+        if (reply.ok) settle(readAppActivity(reply.body), null);
+        else settle(null, apiErrorText(reply.body, 'Failed to load app activity'));
       } catch (failure) {
-        if (!activityLoads.isCurrent(ticket)) return;
-        setActivity(null);
-        setActivityError(failureMessage(failure, 'Failed to load app activity.'));
-      } finally {
-        if (activityLoads.isCurrent(ticket)) setActivityLoading(false);
+        settle(null, failureMessage(failure, 'Failed to load app activity.'));
       }
     },
     [token, activityLoads],
@@ -55,72 +64,49 @@ export function useIntelligence(token: string, activeTab: HrConsoleTab, employee
 
   const loadTrend = useCallback(
     async (employeeId: number, period: TrendPeriod) => {
+      const key = `${employeeId}|${period}`;
       const ticket = trendLoads.next();
+      let rows: AttendanceTrendPoint[] = [];
       try {
         const reply = await hrRequest(token, apiPath('analytics', 'attendance-trend'), { query: { employee_id: employeeId, period } });
-        if (trendLoads.isCurrent(ticket)) setTrend(reply.ok ? readAttendanceTrend(reply.body) : []);
+        if (reply.ok) rows = readAttendanceTrend(reply.body);
       } catch (failure) {
         console.error('Failed to fetch chart data:', failure);
-        if (trendLoads.isCurrent(ticket)) setTrend([]);
       }
+      if (trendLoads.isCurrent(ticket)) setTrend({ key, rows });
     },
     [token, trendLoads],
   );
 
   useEffect(() => {
-    if (shown && selectedId !== null) void loadActivity(selectedId, activityDay);
-  }, [shown, selectedId, activityDay, loadActivity]);
+    if (shown && chosenId !== null) void loadActivity(chosenId, activityDay);
+  }, [shown, chosenId, activityDay, loadActivity]);
 
   useEffect(() => {
-    if (shown && selectedId !== null) void loadTrend(selectedId, trendPeriod);
-  }, [shown, selectedId, trendPeriod, loadTrend]);
+    if (shown && chosenId !== null) void loadTrend(chosenId, trendPeriod);
+  }, [shown, chosenId, trendPeriod, loadTrend]);
 
-  // Another employee: nothing of the previous one stays on screen while the new figures load.
-  const selectEmployee = useCallback(
-    (employee: EmployeeRecord) => {
-      if (employee.id === selectedRef.current) return;
-      selectedRef.current = employee.id;
-      activityLoads.next();
-      trendLoads.next();
-      setSelectedId(employee.id);
-      setActivity(null);
-      setActivityError(null);
-      setActivityLoading(false);
-      setTrend([]);
-    },
-    [activityLoads, trendLoads],
-  );
-
-  // Called by the employee loader with each new list: the first employee becomes the selection
-  // while there is none.
-  const selectFirstIfNone = useCallback(
-    (list: EmployeeRecord[]) => {
-      if (selectedRef.current === null && list.length > 0) selectEmployee(list[0]);
-    },
-    [selectEmployee],
-  );
-
+  const current = activity.key === activityKey ? activity : noActivity;
   return {
     selected,
-    selectEmployee,
-    selectFirstIfNone,
+    selectEmployee: choose,
     search,
     setSearch,
     activityDay,
+    // An emptied picker keeps the day.
     setActivityDay: (day: string) => {
-      if (!day) return;
-      setActivityDay(day);
-      setActivity(null);
+      if (day) setActivityDay(day);
     },
-    activity,
-    activityLoading,
-    activityError,
+    activity: current.reply,
+    // Until the new day's load starts, it counts as loading rather than as a day without activity.
+    activityLoading: activity.key === activityKey ? activity.loading : shown && chosenId !== null,
+    activityError: current.error,
     retryActivity: () => {
-      if (selectedId !== null) void loadActivity(selectedId, activityDay);
+      if (chosenId !== null) void loadActivity(chosenId, activityDay);
     },
     trendPeriod,
     setTrendPeriod,
-    trend,
+    trend: trend.key === trendKey ? trend.rows : [],
   };
 }
 

@@ -1,4 +1,4 @@
-// The Screenshots tab's state: the library and its load, the filters, the open employee and the
+// The Screenshots tab's state: the library's reloads, the filters, the open employee and the
 // selection, the preview, and the deletion dialog with its request.
 import { useCallback, useState } from 'react';
 import { apiErrorText } from '../../shared/hr-text';
@@ -15,14 +15,13 @@ import {
   singleDeletion,
   type ScreenshotDeletion,
 } from './screenshot-deletion';
-import { libraryTotal, readScreenshotLibrary, type EmployeeScreenshots, type HrScreenshot, type ScreenshotOwner } from './screenshot-library';
+import { loadScreenshotLibrary as loadLibrary, screenshotLibraryPath, type ScreenshotLibrary } from './library-loader';
+import { libraryTotal, type EmployeeScreenshots, type HrScreenshot, type ScreenshotOwner } from './screenshot-library';
 
-const libraryPath = apiPath('tracking', 'hr', 'screenshots');
-
-export function useScreenshots(token: string) {
-  const [library, setLibrary] = useState<EmployeeScreenshots[]>([]);
+// `stored` and `store`: the library as the console holds it (its loads fill it too).
+export function useScreenshots(token: string, stored: ScreenshotLibrary, store: (library: ScreenshotLibrary) => void) {
+  const library = stored.groups;
   const [loading, setLoading] = useState(false);
-  const [loadError, setLoadError] = useState<string | null>(null);
   const [search, setSearch] = useState('');
   const [dateFilter, setDateFilterState] = useState('');
   const [owner, setOwner] = useState<ScreenshotOwner | null>(null);
@@ -34,25 +33,15 @@ export function useScreenshots(token: string) {
   const [preview, setPreview] = useState<HrScreenshot | null>(null);
   const loads = useRequestSequence();
 
-  // Never rejects: a failure empties the library and shows its error in the tab.
+  // "Refresh", "Retry" and the reload after a deletion; only the latest reply is kept.
   const loadScreenshotLibrary = useCallback(async () => {
     const ticket = loads.next();
     setLoading(true);
-    setLoadError(null);
-    try {
-      const reply = await hrRequest(token, libraryPath);
-      if (!reply.ok) throw new Error(apiErrorText(reply.body, 'Failed to load screenshots'));
-      if (loads.isCurrent(ticket)) setLibrary(readScreenshotLibrary(reply.body));
-    } catch (failure) {
-      console.error('Failed to load screenshot library:', failure);
-      if (loads.isCurrent(ticket)) {
-        setLibrary([]);
-        setLoadError(failureMessage(failure, 'Failed to load screenshots.'));
-      }
-    } finally {
-      if (loads.isCurrent(ticket)) setLoading(false);
-    }
-  }, [token, loads]);
+    const result = await loadLibrary(token);
+    if (!loads.isCurrent(ticket)) return;
+    store(result);
+    setLoading(false);
+  }, [token, loads, store]);
 
   const emptySelection = () => setSelection(new Set());
 
@@ -79,7 +68,7 @@ export function useScreenshots(token: string) {
       const reply =
         request.kind === 'one'
           ? await hrRequest(token, apiPath('tracking', 'hr', 'screenshots', request.screenshotId), { method: 'DELETE' })
-          : await hrRequest(token, libraryPath, { method: 'DELETE', json: request.body });
+          : await hrRequest(token, screenshotLibraryPath, { method: 'DELETE', json: request.body });
       if (!reply.ok) {
         setNotice({ type: 'error', message: apiErrorText(reply.body, 'Failed to delete screenshots') });
         return;
@@ -107,7 +96,7 @@ export function useScreenshots(token: string) {
     library,
     total: libraryTotal(library),
     loading,
-    loadError,
+    loadError: stored.error,
     search,
     setSearch,
     dateFilter,
