@@ -10,13 +10,14 @@ import { SearchField } from '../kit/SearchField';
 import type { EmployeeRecord } from '../kit/types';
 import { EmployeeCard } from './EmployeeCard';
 import { OverviewCharts } from './OverviewCharts';
-import { overviewEmployees, overviewEmptyState, overviewPeriods, pageCount, pageOf, type TrackingFilter } from './overview-grid';
+import { overviewEmployees, overviewEmptyState, overviewPeriods, pageCount, pageOf, type TeamHoursPoint, type TrackingFilter } from './overview-grid';
 import { trackedEmployees } from './summary-figures';
 import type { OverviewState } from './use-overview';
 
 export interface OverviewViewProps {
   overview: OverviewState;
   employees: EmployeeRecord[];
+  teamHours: TeamHoursPoint[];
   isDarkMode: boolean;
   onAddEmployee: () => void;
   onOpenEmployee: (employee: EmployeeRecord) => void;
@@ -28,7 +29,7 @@ const filters: ReadonlyArray<readonly [TrackingFilter, string]> = [
   ['inactive', 'Not Tracking'],
 ];
 
-export function OverviewView({ overview, employees, isDarkMode, onAddEmployee, onOpenEmployee }: OverviewViewProps) {
+export function OverviewView({ overview, employees, teamHours, isDarkMode, onAddEmployee, onOpenEmployee }: OverviewViewProps) {
   const tracked = useMemo(() => trackedEmployees(employees), [employees]);
   const shown = useMemo(() => overviewEmployees(tracked, overview.search, overview.filter), [tracked, overview.search, overview.filter]);
   const pages = pageCount(shown.length);
@@ -72,7 +73,7 @@ export function OverviewView({ overview, employees, isDarkMode, onAddEmployee, o
         </>
       )}
 
-      {tracked.length > 0 && <OverviewCharts tracked={tracked} teamHours={overview.teamHours} isDarkMode={isDarkMode} />}
+      {tracked.length > 0 && <OverviewCharts tracked={tracked} teamHours={teamHours} isDarkMode={isDarkMode} />}
     </div>
   );
 }
