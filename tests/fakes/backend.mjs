@@ -109,7 +109,11 @@ function encodeBody(body, headers) {
 
 async function loadRouteModules() {
   const folder = path.join(here, 'routes');
-  const files = (await readdir(folder)).filter((f) => f.endsWith('.mjs')).sort();
+  // In name order, the placeholders last: any module's own route wins over them.
+  const last = 'placeholders.mjs';
+  const files = (await readdir(folder))
+    .filter((f) => f.endsWith('.mjs'))
+    .sort((a, b) => Number(a === last) - Number(b === last) || (a < b ? -1 : a > b ? 1 : 0));
   return Promise.all(files.map((f) => import(pathToFileURL(path.join(folder, f)).href)));
 }
 

@@ -53,6 +53,7 @@ async function httpFetch(args) {
       method: args.method,
       headers,
       body: args.body ? Buffer.from(args.body, 'base64') : undefined,
+      redirect: args.followRedirects === false ? 'manual' : 'follow',
     });
   } catch (error) {
     throw `error sending request for url (${args.url}): ${error.cause?.code ?? error.message}`;

@@ -40,3 +40,19 @@ export function failureMessage(error: unknown, fallback: string): string {
 }
 
 export { apiPath };
+
+// A list reply as a list; anything else counts as an empty list.
+export function listOrEmpty<T>(body: unknown): T[] {
+  return Array.isArray(body) ? (body as T[]) : [];
+}
+
+// A GET whose reply is kept only when it is a success; every failure reads as `empty`. For lists
+// whose failures the console does not report.
+export async function quietGet<T>(token: string, path: string, read: (body: unknown) => T, empty: T, query?: HrRequest['query']): Promise<T> {
+  try {
+    const reply = await hrRequest(token, path, { query });
+    return reply.ok ? read(reply.body) : empty;
+  } catch {
+    return empty;
+  }
+}
