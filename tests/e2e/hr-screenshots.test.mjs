@@ -23,7 +23,9 @@ describe('HR console: screenshots', () => {
   });
   beforeEach(() => backend.reset());
 
+  // The library as the fake holds it at the test's clock.
   const libraryOf = () => {
+    backend.state.now = () => clock.getTime();
     const token = backend.state.issueToken('hr2@veraro.test');
     return fetch(`${backend.url}/tracking/hr/screenshots`, { headers: { Authorization: `Bearer ${token}` } }).then((r) => r.json());
   };

@@ -117,7 +117,7 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
     try {
       const { page } = ui;
       await ui.openTab('Attendance');
-      await page.getByText('Select an Employee').waitFor();
+      await page.getByRole('heading', { name: 'Select an Employee' }).waitFor();
       const employee = (await get('/employees')).find((e) => e.email === 'employee@veraro.test');
       backend.state.hrAttendance.days.set(`${employee.id}|${today}`, {
         date: today,

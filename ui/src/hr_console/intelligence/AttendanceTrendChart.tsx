@@ -3,7 +3,7 @@ import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAx
 import { ChoiceButtons } from '../kit/ChoiceButtons';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
 import { trendPeriods } from './app-activity';
-import type { IntelligenceState } from './use-intelligence';
+import type { IntelligenceState } from './use-intelligence-tab';
 
 export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
   const style = chartStyle(isDarkMode);

@@ -6,7 +6,7 @@ import type { AttendanceDay } from '../../shared/attendance-records';
 import type { HrConsoleTab } from '../kit/types';
 import { afterEach, describe, expect, it } from 'vitest';
 import { holdReplies } from '../../test-support/held-replies';
-import { useAttendance } from './use-attendance';
+import { useAttendance } from './use-attendance-tab';
 
 let replies: ReturnType<typeof holdReplies>;
 afterEach(() => replies?.restore());

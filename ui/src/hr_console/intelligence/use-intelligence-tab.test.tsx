@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { holdReplies } from '../../test-support/held-replies';
 import type { EmployeeRecord } from '../kit/types';
-import { useIntelligence } from './use-intelligence';
+import { useIntelligence } from './use-intelligence-tab';
 
 let replies: ReturnType<typeof holdReplies>;
 afterEach(() => replies?.restore());
