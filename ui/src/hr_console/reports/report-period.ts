@@ -104,9 +104,10 @@ export function resolveReportPeriod(choice: ReportPeriodChoice, now: Date): Repo
   }
 }
 
+// The company settings' working-time keys, as loaded (each read as a number here).
 export interface WorkingTimePolicy {
-  requiredDailyHours?: number;
-  workingDaysPerWeek?: number;
+  requiredDailyHours?: unknown;
+  workingDaysPerWeek?: unknown;
 }
 
 // Seconds expected of an employee from `start` to `end` (both included): working weekdays that
