@@ -80,7 +80,8 @@ Result<const Json*> find_arg(std::string_view command, std::string_view key,
     if (it != args->end()) return &*it;
   }
   return fail(invalid_args_text(
-      key, command, "command " + std::string(command) + " missing required key " + std::string(key)));
+      key, command,
+      "command " + std::string(command) + " missing required key " + std::string(key)));
 }
 
 void send(ReplyChannel& reply, Result<Json> outcome) {

@@ -19,7 +19,8 @@ bool dispatch_command(CommandCall& call);
 std::string command_not_found_text(std::string_view name);
 
 // The framework's invalid-argument error text.
-std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view cause);
+std::string invalid_args_text(std::string_view key, std::string_view command,
+                              std::string_view cause);
 
 // Argument readers. Errors are complete invalid-argument texts.
 Result<std::string> read_text_arg(std::string_view command, std::string_view key,

@@ -129,8 +129,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     }
     CommandCall call;
     call.name = parsed["name"].get<std::string>();
-    if (parsed.contains("args")) call.args = std::move(parsed["args"]);
-    else call.args = Json::object();
+    if (parsed.contains("args"))
+      call.args = std::move(parsed["args"]);
+    else
+      call.args = Json::object();
     call.app = g_app->handle;
     call.reply = std::move(channel);
     if (route_plugin_call(g_app->plugins, call)) return TRUE;
@@ -150,8 +152,7 @@ void finish_not_found(WebKitURISchemeRequest* request) {
 
 void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const EmbeddedAsset* asset =
-      path == nullptr ? nullptr : find_asset(*g_app->context.assets, path);
+  const EmbeddedAsset* asset = path == nullptr ? nullptr : find_asset(*g_app->context.assets, path);
   if (asset == nullptr) {
     finish_not_found(request);
     return;
@@ -162,9 +163,8 @@ void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
     return;
   }
   std::string* owned = new std::string(std::move(bytes).value());
-  GBytes* data = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                            [](gpointer p) { delete static_cast<std::string*>(p); },
-                                            owned);
+  GBytes* data = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
@@ -212,9 +212,7 @@ void on_view_close(WebKitWebView*, gpointer) {
 }
 
 #ifdef VZ_ENABLE_AUTOMATION
-WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) {
-  return g_app->view;
-}
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return g_app->view; }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
   WebKitApplicationInfo* info = webkit_application_info_new();
@@ -259,13 +257,13 @@ Status create_window(AppState& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string pattern = app.page_prefix + "*";
   const char* allow[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  g_signal_connect(content, "script-message-with-reply-received::vz",
-                   G_CALLBACK(on_script_message), nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::vz", G_CALLBACK(on_script_message),
+                   nullptr);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "vz",
                                                                               nullptr)) {
     return fail("the bridge cannot be registered");
