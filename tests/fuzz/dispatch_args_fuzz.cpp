@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text_arg.ok()) (void)vz::to_compact_json(vz::Json(text_arg.error()));
     if (optional_arg.ok() && optional_arg->has_value())
       (void)vz::to_compact_json(vz::Json(**optional_arg));
-    if (any_arg.ok()) (void)vz::to_compact_json(*any_arg);
+    if (any_arg.ok()) (void)vz::to_compact_json(**any_arg);
   }
   return 0;
 }
