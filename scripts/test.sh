@@ -38,6 +38,8 @@ scripts/with-test-env.sh bash -c '
   ctest --test-dir build/test-asan --output-on-failure -j "'"$jobs"'"
   echo "== fuzz targets ('"$fuzz_seconds"' s each)"
   ctest --test-dir build/test-fuzz --output-on-failure -L fuzz
+  echo "== UI lint"
+  (cd ui && npm run --silent lint)
   echo "== UI unit tests"
   (cd ui && TZ=Asia/Colombo npx vitest run)
   echo "== end-to-end tests"
