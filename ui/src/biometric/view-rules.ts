@@ -87,3 +87,28 @@ export function deviceRecordText(adjustment: AttendanceAdjustment): string {
 export function stoppedSessions(sessions: readonly TrackingSession[]): TrackingSession[] {
   return sessions.filter((s) => !s.is_active && !!s.check_out);
 }
+
+export interface ConnectionChip {
+  label: string;
+  tone: 'green' | 'amber';
+}
+
+export function connectionChip(trusted: boolean, connected: boolean, settings: { configured?: boolean | null; last_test_status?: string | null } | null | undefined): ConnectionChip {
+  const label =
+    trusted && connected
+      ? 'Trusted · automatic'
+      : connected
+        ? 'Connected for this session'
+        : settings?.configured
+          ? 'Configured · disconnected'
+          : 'Setup required';
+  return { label, tone: settings?.configured && settings.last_test_status === 'Success' ? 'green' : 'amber' };
+}
+
+export function syncButtonLabel(busy: boolean, connected: boolean): string {
+  return busy ? 'Working…' : connected ? 'Sync Now' : 'Unlock to Sync';
+}
+
+export function connectButtonLabel(connected: boolean, trustThisComputer: boolean): string {
+  return connected ? 'Recheck Connection' : trustThisComputer ? 'Authorize This Computer' : 'Connect This Session';
+}
