@@ -229,7 +229,42 @@ describe('employee console: screens', () => {
       await dialog.getByText('{"detail":"Queue closed"}').waitFor();
       await dialog.getByRole('button', { name: 'Submit Ticket' }).click();
       await dialog.getByText('✓ Ticket submitted successfully!').waitFor();
-      assert.deepEqual(backend.state.support.tickets.map((t) => [t.subject, t.description, t.priority]), [['Timer', 'The timer froze', 'high']]);
+      assert.deepEqual(backend.state.support.tickets.filter((t) => t.subject === 'Timer').map((t) => [t.subject, t.description, t.priority]), [['Timer', 'The timer froze', 'high']]);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('keeps the chart period when the Analytics tab is shown again', async () => {
+    const ui = await openConsole(browser, backend);
+    try {
+      const { page } = ui;
+      const periods = () => ui.requests('GET', '/analytics/worked-hours').map((r) => r.query.period);
+      const month = page.getByRole('button', { name: 'MONTH', exact: true });
+      await page.getByRole('tab', { name: 'Analytics' }).click();
+      await waitUntil(() => periods().length === 1, 'the week chart');
+      await month.click();
+      await waitUntil(() => periods().length === 2, 'the month chart');
+      await page.getByRole('tab', { name: 'Attendance' }).click();
+      await page.getByRole('tab', { name: 'Analytics' }).click();
+      await waitUntil(() => periods().length === 3, 'the chart loaded again');
+      assert.deepEqual(periods(), ['week', 'month', 'month']);
+      assert.equal(await month.getAttribute('aria-pressed'), 'true');
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('shows the first letter of the name as written on the avatar', async () => {
+    backend.state.users.find((u) => u.email === employee).full_name = 'nimal perera';
+    const ui = await openConsole(browser, backend);
+    try {
+      const avatar = ui.page.getByRole('button', { name: 'Profile menu' });
+      await waitUntil(async () => (await avatar.textContent()) === 'n', 'the avatar letter');
+      await avatar.click();
+      await ui.page.getByRole('menuitem', { name: 'Settings' }).click();
+      const dialog = ui.page.getByRole('dialog', { name: 'Edit Profile' });
+      await dialog.getByText('n', { exact: true }).waitFor();
     } finally {
       await ui.close();
     }

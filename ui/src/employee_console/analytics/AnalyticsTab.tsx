@@ -1,14 +1,20 @@
 // The Analytics tab: worked hours per day or month over the chosen period, as a bar chart.
 import { useEffect, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
-import { consoleApi } from '../console-api';
-import { replyJson } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { replyJson } from '../kit/console-deps';
 import { type ChartPeriod, type WorkedHoursPoint, fillWorkedHours, totalHours } from './worked-hours';
 
 const periods: ChartPeriod[] = ['day', 'week', 'month', 'year'];
 
-export function AnalyticsTab({ token, darkMode }: { token: string; darkMode: boolean }) {
-  const [period, setPeriod] = useState<ChartPeriod>('week');
+export interface AnalyticsTabProps {
+  token: string;
+  darkMode: boolean;
+  period: ChartPeriod;
+  onPeriod: (period: ChartPeriod) => void;
+}
+
+export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTabProps) {
   const [points, setPoints] = useState<WorkedHoursPoint[]>([]);
   const [loading, setLoading] = useState(false);
 
@@ -52,7 +58,7 @@ export function AnalyticsTab({ token, darkMode }: { token: string; darkMode: boo
               type="button"
               className={`ec-ghost ${p === period ? 'ec-chosen' : ''}`}
               aria-pressed={p === period}
-              onClick={() => setPeriod(p)}
+              onClick={() => onPeriod(p)}
             >
               {p.toUpperCase()}
             </button>

@@ -40,11 +40,11 @@ export interface TabStates {
 export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates }) {
   switch (ctx.activeTab) {
     case 'overview':
-      return <OverviewTab ctx={ctx} tab={tabs.overview} />;
+      return <OverviewTab ctx={ctx} tab={tabs.overview} onAddEmployee={tabs.employees.openCreate} />;
     case 'employees':
       return <EmployeesTab ctx={ctx} tab={tabs.employees} />;
     case 'intelligence':
-      return <IntelligenceTab ctx={ctx} tab={tabs.intelligence} />;
+      return <IntelligenceTab ctx={ctx} tab={tabs.intelligence} onAddEmployee={tabs.employees.openCreate} />;
     case 'attendance':
       return <AttendanceTab ctx={ctx} tab={tabs.attendance} />;
     case 'screenshots':
@@ -54,7 +54,7 @@ export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates 
     case 'support':
       return <SupportTab ctx={ctx} tab={tabs.support} />;
     case 'salary':
-      return <SalaryTab ctx={ctx} tab={tabs.salary} />;
+      return <SalaryTab ctx={ctx} tab={tabs.salary} onAddEmployee={tabs.employees.openCreate} />;
     case 'reports':
       return <ReportsTab ctx={ctx} tab={tabs.reports} />;
     case 'calendar':

@@ -1,10 +1,17 @@
 // The lists the console holds for all its tabs, each replaced by its loader.
-import { useMemo, useState } from 'react';
-import type { HrListSetters, HrSharedLists } from '../kit/console-context';
-import type { AttendanceDay, CompanySettings, EmailSettings, EmployeeScreenshots, Holiday, LeaveRequest, ManualHoursEntry, SupportTicket, TeamHoursPoint } from '../kit/records';
+import { useCallback, useMemo, useState } from 'react';
+import type { HrListSetters, HrLoaderName, HrLoadStatus, HrLoadStatuses, HrSharedLists } from '../kit/console-context';
+import type { AttendanceDay, CompanySettings, EmailSettings, Holiday, LeaveRequest, ManualHoursEntry, ScreenshotLibrary, SupportTicket, TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 
-export function useHrData(): { lists: HrSharedLists; set: HrListSetters } {
+export interface HrData {
+  lists: HrSharedLists;
+  set: HrListSetters;
+  loadStatus: HrLoadStatuses;
+  trackLoad: (name: HrLoaderName, status: HrLoadStatus) => void;
+}
+
+export function useHrData(): HrData {
   const [employees, setEmployees] = useState<EmployeeRecord[]>([]);
   const [leaveRequests, setLeaveRequests] = useState<LeaveRequest[]>([]);
   const [holidays, setHolidays] = useState<Holiday[]>([]);
@@ -13,7 +20,7 @@ export function useHrData(): { lists: HrSharedLists; set: HrListSetters } {
   const [teamHours, setTeamHours] = useState<TeamHoursPoint[]>([]);
   const [supportTickets, setSupportTickets] = useState<SupportTicket[]>([]);
   const [manualHoursRequests, setManualHoursRequests] = useState<ManualHoursEntry[]>([]);
-  const [screenshotLibrary, setScreenshotLibrary] = useState<EmployeeScreenshots[]>([]);
+  const [screenshotLibrary, setScreenshotLibrary] = useState<ScreenshotLibrary>({ groups: [], error: null });
   const [attendanceDay, setAttendanceDay] = useState<AttendanceDay | null>(null);
   const [intelligenceEmployee, setIntelligenceEmployee] = useState<EmployeeRecord | null>(null);
   const lists: HrSharedLists = {
@@ -46,5 +53,7 @@ export function useHrData(): { lists: HrSharedLists; set: HrListSetters } {
     }),
     [],
   );
-  return { lists, set };
+  const [loadStatus, setLoadStatus] = useState<HrLoadStatuses>({});
+  const trackLoad = useCallback((name: HrLoaderName, status: HrLoadStatus) => setLoadStatus((all) => ({ ...all, [name]: status })), []);
+  return { lists, set, loadStatus, trackLoad };
 }
