@@ -1,7 +1,7 @@
 // The bell in the consoles' headers: the user's notifications, kept current by polling every
 // 30 s and by the live connection, with read marks, a toast per pushed item and announcements.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { detailText } from '../../shared/backend';
+import { detailText } from '../backend';
 import { NotificationPanel } from './NotificationPanel';
 import { NotificationToast } from './NotificationToast';
 import { fetchNotifications, markAllRead, markRead, postAnnouncement } from './notification-api';

@@ -1,8 +1,8 @@
 // The employee console's backend calls, one typed function each. Every one goes through the
 // host's HTTP plugin with the bearer token; each resolves with the Response whatever its status
 // (the caller reads it by its own rules) and rejects when there is no reply at all.
-import { apiPath, apiUrl, backendFetch, bearer } from '../shared/backend';
-import { hostFetch } from '../shared/host';
+import { apiPath, apiUrl, backendFetch, bearer } from '../../shared/backend';
+import { hostFetch } from '../../shared/host';
 
 export interface ActivitySegment {
   session_id: number | string;

@@ -1,5 +1,5 @@
 // The short-lived card of a pushed notification.
-import { severityStyle } from '../../shared/severity';
+import { severityStyle } from '../severity';
 import type { Notification } from './notification-model';
 
 export interface NotificationToastProps {

@@ -1,5 +1,5 @@
 // The notification centre's backend requests, all through the host's HTTP plugin.
-import { apiPath, backendFetch, readJsonObject } from '../../shared/backend';
+import { apiPath, backendFetch, readJsonObject } from '../backend';
 
 export interface Reply {
   ok: boolean;

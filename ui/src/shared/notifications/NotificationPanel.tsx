@@ -1,6 +1,6 @@
 // The panel under the bell: the heading with the live state, the announcement form and the list.
-import { severityStyle } from '../../shared/severity';
-import { formatRelativeTime } from '../../shared/time';
+import { severityStyle } from '../severity';
+import { formatRelativeTime } from '../time';
 import type { Notification } from './notification-model';
 
 export interface NotificationPanelProps {

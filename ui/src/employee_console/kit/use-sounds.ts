@@ -1,7 +1,7 @@
 // The console's four sounds. Each is fetched from the bundle and played from a blob: URL, the
 // one kind of media source the host's web view plays here; muted sounds are never started.
 import { useCallback, useEffect, useRef } from 'react';
-import type { SoundName } from '../console-deps';
+import type { SoundName } from './console-deps';
 import logoutSound from '../../assets/2570-preview.mp3';
 import screenshotSound from '../../assets/2571-preview.mp3';
 import startTrackSound from '../../assets/2568-preview.mp3';

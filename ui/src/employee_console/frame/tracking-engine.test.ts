@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
-import type { UserProfile } from '../frame/profile';
+import type { UserProfile } from '../kit/profile';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
-import { type FakeWorld, fakeWorld } from '../testing/fake-deps';
-import { TrackingEngine } from './tracking-engine';
+import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
+import { TrackingEngine } from '../tracking/tracking-engine';
 
 let world: FakeWorld;
 let sampler: ActivitySampler;

@@ -1,7 +1,7 @@
 // The live connection: a one-time ticket, then the WebSocket, kept open with "ping" every 25 s
 // and reopened after a wait that doubles from 1 s up to 30 s. Polling goes on meanwhile.
 import { useEffect, useRef, useState } from 'react';
-import { apiSocketUrl } from '../../shared/backend';
+import { apiSocketUrl } from '../backend';
 import { requestSocketTicket } from './notification-api';
 import { readSocketMessage, reconnectDelay, type Notification } from './notification-model';
 

@@ -1,7 +1,7 @@
 // A console frame without its features yet: who is signed in, the notification bell and a
 // working sign-out.
 import { useState, type ReactNode } from 'react';
-import { logoAlt, logoAsset } from '../shared/assets';
+import { logoAlt, logoAsset } from './assets';
 import { NotificationCenter } from './notifications/NotificationCenter';
 
 export interface ConsolePlaceholderProps {

@@ -2,8 +2,8 @@
 // the profile form that the editor and the leave rules read, and whether screenshots are on.
 import { apiBaseUrl } from '../../shared/config';
 import { toDateKey } from '../../shared/time';
-import { employeeTrackingIntervals } from '../activity/activity-segments';
-import { type ConsoleDeps, type SharedSession, isRecord, replyJson } from '../console-deps';
+import { employeeTrackingIntervals } from './tracking-intervals';
+import { type ConsoleDeps, type SharedSession, isRecord, replyJson } from './console-deps';
 import { Store } from './store';
 
 export interface UserProfile {
