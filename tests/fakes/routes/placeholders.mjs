@@ -4,7 +4,6 @@ import { requireHr } from './hr-employees.mjs';
 
 const empty = {
   '/analytics/team-hours': [],
-  '/support/hr/tickets': [],
   '/hours/hr/manual-requests': [],
   '/settings': {},
   '/settings/email': {},

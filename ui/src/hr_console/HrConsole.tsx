@@ -40,8 +40,8 @@ export function isDesignatedHrEmail(email: string, designated: string = designat
 
 export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrConsoleProps) {
   const [isDarkMode, setDarkMode] = useState(true);
-  const { lists, set } = useHrData();
-  const reload = useMemo(() => makeReloaders(token, set), [token, set]);
+  const { lists, set, loadStatus, trackLoad } = useHrData();
+  const reload = useMemo(() => makeReloaders(token, set, trackLoad), [token, set, trackLoad]);
   const hrPassword = useHrPasswordChange(token);
   // The attendance tab's step after its row is known only once its hook has run; the loads read
   // it when they start.
@@ -57,6 +57,7 @@ export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitc
     lists,
     set,
     reload,
+    loadStatus,
     hrPassword,
   };
   const tabs = {

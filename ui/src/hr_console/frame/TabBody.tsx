@@ -54,7 +54,7 @@ export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates 
     case 'support':
       return <SupportTab ctx={ctx} tab={tabs.support} />;
     case 'salary':
-      return <SalaryTab ctx={ctx} tab={tabs.salary} />;
+      return <SalaryTab ctx={ctx} tab={tabs.salary} onAddEmployee={tabs.employees.openCreate} />;
     case 'reports':
       return <ReportsTab ctx={ctx} tab={tabs.reports} />;
     case 'calendar':

@@ -1,10 +1,17 @@
 // The lists the console holds for all its tabs, each replaced by its loader.
-import { useMemo, useState } from 'react';
-import type { HrListSetters, HrSharedLists } from '../kit/console-context';
+import { useCallback, useMemo, useState } from 'react';
+import type { HrListSetters, HrLoaderName, HrLoadStatus, HrLoadStatuses, HrSharedLists } from '../kit/console-context';
 import type { AttendanceDay, CompanySettings, EmailSettings, EmployeeScreenshots, Holiday, LeaveRequest, ManualHoursEntry, SupportTicket, TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 
-export function useHrData(): { lists: HrSharedLists; set: HrListSetters } {
+export interface HrData {
+  lists: HrSharedLists;
+  set: HrListSetters;
+  loadStatus: HrLoadStatuses;
+  trackLoad: (name: HrLoaderName, status: HrLoadStatus) => void;
+}
+
+export function useHrData(): HrData {
   const [employees, setEmployees] = useState<EmployeeRecord[]>([]);
   const [leaveRequests, setLeaveRequests] = useState<LeaveRequest[]>([]);
   const [holidays, setHolidays] = useState<Holiday[]>([]);
@@ -46,5 +53,7 @@ export function useHrData(): { lists: HrSharedLists; set: HrListSetters } {
     }),
     [],
   );
-  return { lists, set };
+  const [loadStatus, setLoadStatus] = useState<HrLoadStatuses>({});
+  const trackLoad = useCallback((name: HrLoaderName, status: HrLoadStatus) => setLoadStatus((all) => ({ ...all, [name]: status })), []);
+  return { lists, set, loadStatus, trackLoad };
 }

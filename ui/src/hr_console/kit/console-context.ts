@@ -50,6 +50,15 @@ export type HrLoaderName =
 
 export type HrReloaders = Record<HrLoaderName, () => Promise<unknown>>;
 
+// Where each list's latest load stands, for the tabs that show their own "Loading..." line and
+// error with its retry (the console's spinner and banner cover only the tab loads).
+export interface HrLoadStatus {
+  loading: boolean;
+  error: string | null;
+}
+
+export type HrLoadStatuses = Partial<Record<HrLoaderName, HrLoadStatus>>;
+
 export interface HrConsoleContext {
   token: string;
   email: string;
@@ -60,5 +69,6 @@ export interface HrConsoleContext {
   lists: HrSharedLists;
   set: HrListSetters;
   reload: HrReloaders;
+  loadStatus: HrLoadStatuses;
   hrPassword: HrPasswordChange;
 }
