@@ -7,7 +7,7 @@ import { dateKeyOf, invalid, isDateKey, nowMs } from '../lib/employee-time.mjs';
 
 const designatedHrEmail = (process.env.VZ_DESIGNATED_HR_EMAIL || 'hr@veraro.test').trim().toLowerCase();
 const statuses = ['active', 'notice_period', 'left_company', 'terminated'];
-const clockText = new Intl.DateTimeFormat('en-CA', { timeZone: 'Asia/Colombo', year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hour12: true });
+const clockText = new Intl.DateTimeFormat('en-US', { timeZone: 'Asia/Colombo', hour: '2-digit', minute: '2-digit', hour12: true });
 
 // HR and administrator accounts only.
 export function requireHr(ctx) {
@@ -17,7 +17,8 @@ export function requireHr(ctx) {
 }
 
 const sum = (list, of) => list.reduce((total, item) => total + of(item), 0);
-const shownTime = (iso) => (iso ? clockText.format(new Date(iso)).replace(',', '') : null);
+// "2026-12-16 09:02 AM" in the organisation's zone.
+const shownTime = (iso) => (iso ? `${dateKeyOf(Date.parse(iso))} ${clockText.format(new Date(iso))}` : null);
 
 function mondayKey(todayKey) {
   const date = new Date(`${todayKey}T00:00:00Z`);

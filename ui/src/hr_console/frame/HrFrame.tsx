@@ -1,7 +1,7 @@
 // The console on screen: header, load error, summary band, figure cards, tab strip, the chosen
 // tab, the biometric module's place, the dialogs and the footer.
 import { useMemo } from 'react';
-import { EmployeeDialogs } from '../employees/EmployeesTab';
+import { EmployeeDialogs } from '../employees/EmployeeDialogs';
 import type { HrConsoleContext } from '../kit/console-context';
 import { ErrorBanner } from '../kit/Feedback';
 import { teamFigures } from '../overview/team-figures';
