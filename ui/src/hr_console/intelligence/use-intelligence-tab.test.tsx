@@ -1,10 +1,11 @@
 // Replies for an employee, day or period that is no longer selected are dropped: one
 // employee's activity or trend never shows under another.
 import { act, renderHook } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { holdReplies } from '../../test-support/held-replies';
 import type { EmployeeRecord } from '../kit/types';
-import { useIntelligence } from './use-intelligence';
+import { useIntelligence } from './use-intelligence-tab';
 
 let replies: ReturnType<typeof holdReplies>;
 afterEach(() => replies?.restore());
@@ -14,11 +15,17 @@ describe('workforce intelligence', () => {
     { id: 1, name: 'Ama Perera', email: 'ama@veraro.test' },
     { id: 2, name: 'Bimal Silva', email: 'bimal@veraro.test' },
   ];
+  // The console holds the chosen employee; the hook reads and changes it.
+  const render = () =>
+    renderHook(() => {
+      const [chosen, choose] = useState<EmployeeRecord | null>(null);
+      return useIntelligence('t0ken', 'intelligence', employees, chosen, choose);
+    });
 
   it('keeps the activity and trend of the employee selected last', async () => {
     replies = holdReplies();
-    const { result } = renderHook(() => useIntelligence('t0ken', 'intelligence', employees));
-    act(() => result.current.selectFirstIfNone(employees));
+    const { result } = render();
+    act(() => result.current.selectEmployee(employees[0]));
     act(() => result.current.selectEmployee(employees[1]));
     const activity = replies.to('/tracking/hr/app-activity');
     const trend = replies.to('/analytics/attendance-trend');
@@ -33,9 +40,20 @@ describe('workforce intelligence', () => {
     expect(result.current.trend).toEqual([{ name: 'Mon', worked: 2, missing: 6 }]);
   });
 
+  it('shows nothing of the previous employee while the next one loads', async () => {
+    replies = holdReplies();
+    const { result } = render();
+    act(() => result.current.selectEmployee(employees[0]));
+    await act(() => replies.to('/tracking/hr/app-activity')[0].reply(200, { items: [{ app_name: 'Code', duration_seconds: 9 }], total_seconds: 9 }));
+    await act(() => replies.to('/analytics/attendance-trend')[0].reply(200, [{ name: 'Mon', worked: 8, missing: 0 }]));
+    expect(result.current.activity?.items).toHaveLength(1);
+    act(() => result.current.selectEmployee(employees[1]));
+    expect([result.current.activity, result.current.activityLoading, result.current.trend]).toEqual([null, true, []]);
+  });
+
   it('drops the trend of a period no longer chosen', async () => {
     replies = holdReplies();
-    const { result } = renderHook(() => useIntelligence('t0ken', 'intelligence', employees));
+    const { result } = render();
     act(() => result.current.selectEmployee(employees[0]));
     act(() => result.current.setTrendPeriod('year'));
     const [week, year] = replies.to('/analytics/attendance-trend');
