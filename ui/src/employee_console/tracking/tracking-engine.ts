@@ -15,7 +15,6 @@ import {
 import { formatHms } from '../kit/console-format';
 import { type UserProfile, screenshotUserName } from '../kit/profile';
 import { Store } from '../kit/store';
-import { everySecond } from '../kit/ticker';
 import { workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {
@@ -59,8 +58,8 @@ export class TrackingEngine {
   readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
   private startTime: number | null = null;
-  // The session timer's tick, on the console's shared second (see kit/ticker).
-  private sessionTimer: (() => void) | null = null;
+  // The session timer: its own interval, so that its first second comes a full second after Start.
+  private sessionTimer: ReturnType<typeof setInterval> | null = null;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
   private historyLoaded = false;
@@ -137,18 +136,18 @@ export class TrackingEngine {
 
   private startSessionTimer(): void {
     this.stopSessionTimer();
-    this.sessionTimer = everySecond(() => {
+    this.sessionTimer = setInterval(() => {
       if (this.startTime === null) return;
       const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
       this.figures.set((v) => ({
         timerText: formatHms(elapsed),
         workedTodaySeconds: v.workedTodaySeconds + 1,
       }));
-    });
+    }, 1000);
   }
 
   private stopSessionTimer(): void {
-    this.sessionTimer?.();
+    if (this.sessionTimer !== null) clearInterval(this.sessionTimer);
     this.sessionTimer = null;
   }
 
