@@ -116,6 +116,23 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
       return Buffer.from(await call('GET', '/screenshot'), 'base64');
     },
     windowRect: () => call('GET', '/window/rect'),
+    // The page's own dialogs (alert, confirm, prompt): the open one's text, then its answer.
+    alertText: () => call('GET', '/alert/text'),
+    acceptAlert: () => call('POST', '/alert/accept', {}),
+    dismissAlert: () => call('POST', '/alert/dismiss', {}),
+    // Waits until the page shows a dialog and returns its text. Sends no script to the page
+    // meanwhile: a script would meet the open dialog and the driver would answer it itself.
+    async waitForAlert(waitMs = 10000) {
+      const until = Date.now() + waitMs;
+      for (;;) {
+        try {
+          return await call('GET', '/alert/text');
+        } catch (error) {
+          if (Date.now() > until) throw error;
+        }
+        await sleep(50);
+      }
+    },
     // The program's process id (the driver's child).
     pid: () => childrenOf(driver.pid)[0],
     async close() {
