@@ -11,7 +11,6 @@ inline constexpr char kBridgeScript[] = R"js((() => {
   if (window.__VZ_HOST__) return;
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vz;
   if (!channel) return;
-  const post = channel.postMessage.bind(channel);
   const stringify = JSON.stringify;
   const toText = String;
   const senderText = stringify('@VZ_SENDER_KEY@');
@@ -25,7 +24,7 @@ inline constexpr char kBridgeScript[] = R"js((() => {
     } catch (error) {
       return Promise.reject(String(error));
     }
-    return post(message).then((text) => {
+    return channel.postMessage(message).then((text) => {
       const reply = JSON.parse(text);
       if (reply.ok) return reply.value;
       throw reply.error;
