@@ -15,10 +15,12 @@ PACKAGES=(
   nlohmann-json3-dev libbrotli-dev libsecret-1-dev libglib2.0-dev
   libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev libxcb-screensaver0-dev libxcb-xfixes0-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  # the program at run time: the UI's emoji icons
+  fonts-noto-color-emoji
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   webkit2gtk-driver bubblewrap xdg-dbus-proxy xvfb openbox xdotool x11-utils x11-xserver-utils
-  dbus dbus-x11 gnome-keyring libsecret-tools
+  dbus dbus-x11 gnome-keyring libsecret-tools iproute2
   qpdf poppler-utils ghostscript imagemagick libvips-tools minisign openssl time
   chromium fonts-dejavu-core
 )

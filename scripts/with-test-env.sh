@@ -1,14 +1,59 @@
 #!/usr/bin/env bash
-# Runs a command with the services the tests use: an X server (Xvfb, -noreset so the idle
-# counter is not reset when clients leave) with a window manager that sets _NET_ACTIVE_WINDOW,
-# a D-Bus session bus and an unlocked keyring answering the Secret Service.
+# Runs a command with the services the tests use, and nothing of the machine's own:
+# - a network of its own (a fresh network namespace): the loopback, plus one interface that is up
+#   with its carrier and holds the default route, so WebKitGTK (GLib's network monitor wants a
+#   default route) and Chromium (a non-loopback link that is up) both count the page as online on
+#   any machine, with or without a network. Every address outside the loopback is unreachable, so
+#   nothing leaves the machine, and the fakes' fixed ports (8000, 8443, 81) meet no other run's;
+# - an X server (Xvfb, -noreset so the idle counter is not reset when clients leave) with a window
+#   manager that sets _NET_ACTIVE_WINDOW;
+# - a D-Bus session bus and an unlocked keyring answering the Secret Service;
+# - data, cache and configuration folders of this run only.
 #   scripts/with-test-env.sh COMMAND [ARGS...]
+# Making the network needs root (or CAP_SYS_ADMIN and CAP_NET_ADMIN) and /dev/net/tun; without
+# them the command runs on the machine's network, which must then be up.
 set -euo pipefail
 
-if [ -z "${VZ_TEST_ENV_INNER:-}" ]; then
-  export VZ_TEST_ENV_INNER=1
-  exec dbus-run-session -- "$0" "$@"
-fi
+case "${VZ_TEST_ENV_STAGE:-}" in
+  "")
+    if unshare --net true 2>/dev/null && [ -c /dev/net/tun ]; then
+      VZ_TEST_ENV_STAGE=network exec unshare --net -- "$0" "$@"
+    fi
+    echo "with-test-env: cannot make a network of its own (needs root and /dev/net/tun);" \
+      "running on the machine's network" >&2
+    VZ_TEST_ENV_STAGE=session exec dbus-run-session -- "$0" "$@"
+    ;;
+  network)
+    link=vztest0
+    ip link set lo up
+    # A tap device has its carrier while a process holds it open: this one holds it and never
+    # reads, so whatever is sent on it goes nowhere (TUNSETIFF with IFF_TAP | IFF_NO_PI).
+    perl -e 'open(my $tun, "+<", "/dev/net/tun") or die "/dev/net/tun: $!\n";
+             my $request = pack("a16 s x22", $ARGV[0], 0x0002 | 0x1000);
+             ioctl($tun, 0x400454ca, $request) or die "TUNSETIFF: $!\n";
+             sleep;' "$link" >/dev/null &
+    holder=$!
+    trap 'kill "$holder" 2>/dev/null || true' EXIT
+    for _ in $(seq 1 100); do
+      ip link show dev "$link" >/dev/null 2>&1 && break
+      kill -0 "$holder" 2>/dev/null || break
+      sleep 0.05
+    done
+    if ! ip link show dev "$link" >/dev/null 2>&1; then
+      echo "with-test-env: could not make the test network's interface $link" >&2
+      exit 1
+    fi
+    ip link set dev "$link" up
+    ip address add 198.51.100.1/24 dev "$link"
+    ip route add default dev "$link"
+    # More specific than the default route: connections to any outside address fail at once.
+    ip route add unreachable 0.0.0.0/1
+    ip route add unreachable 128.0.0.0/1
+    status=0
+    VZ_TEST_ENV_STAGE=session dbus-run-session -- "$0" "$@" || status=$?
+    exit "$status"
+    ;;
+esac
 
 display_number=${VZ_TEST_DISPLAY:-90}
 while [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; do
@@ -32,9 +77,10 @@ done
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
+home="${VZ_TEST_HOME:-$(mktemp -d)}"
+export XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 # A keyring of this session only, unlocked with a throw-away password.
-export XDG_DATA_HOME="${VZ_TEST_HOME:-$(mktemp -d)}/data"
-mkdir -p "$XDG_DATA_HOME"
 eval "$(printf 'vz-test-keyring' | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL
 for _ in $(seq 1 100); do

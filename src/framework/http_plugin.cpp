@@ -33,6 +33,11 @@ Result<HttpRequest> read_request(const std::optional<Json>& args) {
     const long ms = a["connectTimeout"].get<long>();
     if (ms > 0 && ms < request.connect_timeout_ms) request.connect_timeout_ms = ms;
   }
+  // A page that sends a secret to one server (the attendance-terminal server's token) asks for
+  // the reply as it stands rather than a redirect followed.
+  if (a.contains("followRedirects") && a["followRedirects"].is_boolean()) {
+    request.follow_redirects = a["followRedirects"].get<bool>();
+  }
   if (a.contains("body") && a["body"].is_string()) {
     auto body = base64_decode(a["body"].get<std::string>());
     if (!body) return fail("fetch body is not base64");

@@ -175,7 +175,7 @@ Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
     const bool redirect = (a.status == 301 || a.status == 302 || a.status == 303 ||
                            a.status == 307 || a.status == 308) &&
                           !a.redirect_url.empty();
-    if (!redirect) {
+    if (!redirect || !request.follow_redirects) {
       HttpResponse response;
       response.status = a.status;
       response.status_text = std::move(a.head.status_text);

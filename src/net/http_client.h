@@ -1,5 +1,5 @@
 // One HTTP request over libcurl, blocking; run it on a worker thread. Redirects are followed by
-// hand so that every target is checked against the allow list again.
+// hand so that every target is checked against the allow list again, or not at all.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,8 @@ struct HttpRequest {
   // 0: no limit on the whole transfer.
   long total_timeout_ms = 0;
   int max_redirects = 10;
+  // false: a redirect reply is the answer, as it stands (its target is never asked).
+  bool follow_redirects = true;
   // Extra certificate authority file to trust (tests); empty: the system store only.
   std::string ca_file;
   // Every URL, redirect targets included, must be https.

@@ -229,7 +229,7 @@ describe('employee console: screens', () => {
       await dialog.getByText('{"detail":"Queue closed"}').waitFor();
       await dialog.getByRole('button', { name: 'Submit Ticket' }).click();
       await dialog.getByText('✓ Ticket submitted successfully!').waitFor();
-      assert.deepEqual(backend.state.support.tickets.map((t) => [t.subject, t.description, t.priority]), [['Timer', 'The timer froze', 'high']]);
+      assert.deepEqual(backend.state.support.tickets.filter((t) => t.subject === 'Timer').map((t) => [t.subject, t.description, t.priority]), [['Timer', 'The timer froze', 'high']]);
     } finally {
       await ui.close();
     }

@@ -56,7 +56,7 @@ describe('sign-in screen', () => {
     const ui = await openUi(browser, backend.url, { clock: start });
     try {
       await signIn(ui.page, { email: 'HR@veraro.test', side: 'employee', remember: true });
-      await ui.page.getByRole('button', { name: 'Sign Out' }).waitFor();
+      await ui.page.getByRole('button', { name: 'Disconnect' }).waitFor();
       const [request] = logins();
       const ids = await ui.page.evaluate(() => [localStorage.getItem('hr_installation_id'), localStorage.getItem('installation_id')]);
       assert.equal(request.body.role, 'hr');
@@ -64,7 +64,7 @@ describe('sign-in screen', () => {
       assert.equal(ids[1], null);
       assert.equal(ui.host.authSession.role, 'hr');
       // Signed out, the HR side is preselected with the remembered e-mail.
-      await ui.page.getByRole('button', { name: 'Sign Out' }).click();
+      await ui.page.getByRole('button', { name: 'Disconnect' }).click();
       await pastSplash(ui.page);
       assert.equal(await ui.page.getByRole('button', { name: '🛡️ HR Management' }).getAttribute('aria-pressed'), 'true');
       assert.equal(await ui.page.getByLabel('Corporate Email').inputValue(), 'hr@veraro.test');

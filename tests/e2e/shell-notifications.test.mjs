@@ -29,7 +29,7 @@ describe('notification centre', () => {
     const ui = await openUi(browser, backend.url, { clock: start });
     try {
       await signIn(ui.page, { email, side });
-      await ui.page.getByRole('button', { name: /^(Sign Out|Profile menu)$/ }).waitFor();
+      await ui.page.getByRole('button', { name: /^(Disconnect|Profile menu)$/ }).waitFor();
       await ui.page.locator('.vz-bell-dot[data-live="true"]').waitFor({ state: 'attached' });
     } catch (error) {
       await ui.close();
@@ -164,7 +164,7 @@ describe('notification centre', () => {
 
       await panel.getByRole('textbox', { name: 'Announcement title' }).fill('Early close');
       await panel.getByRole('button', { name: 'Send to Everyone' }).click();
-      await panel.getByText(`Announcement sent to ${backend.state.users.length} users.`).waitFor();
+      await panel.getByText(`Announcement sent to ${backend.state.users.filter((u) => u.is_active).length} users.`).waitFor();
       const [sent] = requestsTo('POST', '/notifications/announcements');
       assert.deepEqual(sent.body, { title: 'Early close', message: 'Office closes at 3 PM', send_to_all: true, severity: 'info' });
       assert.equal(await panel.getByRole('textbox', { name: 'Announcement title' }).inputValue(), '');

@@ -23,8 +23,8 @@ describe('session', () => {
   });
   beforeEach(() => backend.reset());
 
-  // A console's way out: the HR console's "Sign Out", the employee console's profile menu.
-  const signOutButton = (ui) => ui.page.getByRole('button', { name: /^(Sign Out|Profile menu)$/ });
+  // A console's way out: the HR console's "Disconnect", the employee console's profile menu.
+  const signOutButton = (ui) => ui.page.getByRole('button', { name: /^(Disconnect|Profile menu)$/ });
   const requestsTo = (path) => backend.requests().filter((r) => r.path === path);
   const storageValues = (ui) => ui.page.evaluate(() => Object.entries(localStorage));
 
@@ -109,7 +109,7 @@ describe('session', () => {
     });
     try {
       await ui.page.getByRole('button', { name: 'Switch to HR Console' }).click();
-      await ui.page.getByRole('button', { name: 'Back to Dashboard' }).waitFor();
+      await ui.page.getByRole('button', { name: 'Back to My Dashboard' }).waitFor();
       assert.deepEqual(ui.host.authSession, { token, role: 'hr' });
       const stored = Object.fromEntries(await storageValues(ui));
       assert.equal(stored.userRole, 'hr');

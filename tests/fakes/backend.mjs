@@ -1,7 +1,7 @@
 // The fake organisation backend for tests: one in-memory HTTP + WebSocket server on the loopback
 // interface. Routes live in routes/*.mjs (each `export function register(router, state)`); this
 // file holds the router, the request log, the failure rules, CORS and the control endpoints.
-//   node tests/fakes/backend.mjs [--port 8000]
+//   node tests/fakes/backend.mjs [--port 8000] [--employees 12]
 import http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -109,12 +109,18 @@ function encodeBody(body, headers) {
 
 async function loadRouteModules() {
   const folder = path.join(here, 'routes');
-  const files = (await readdir(folder)).filter((f) => f.endsWith('.mjs')).sort();
+  // In name order, the placeholders last: any module's own route wins over them.
+  const last = 'placeholders.mjs';
+  const files = (await readdir(folder))
+    .filter((f) => f.endsWith('.mjs'))
+    .sort((a, b) => Number(a === last) - Number(b === last) || (a < b ? -1 : a > b ? 1 : 0));
   return Promise.all(files.map((f) => import(pathToFileURL(path.join(folder, f)).href)));
 }
 
-// Starts the fake backend. `port` 0 picks a free port. Returns the handle tests use in-process.
-export async function startBackend({ port = 8000, quiet = true } = {}) {
+// Starts the fake backend. `port` 0 picks a free port; `employees` sets the size of the seeded
+// organisation (lib/org-seed.mjs). Returns the handle tests use in-process.
+export async function startBackend({ port = 8000, quiet = true, employees } = {}) {
+  const options = { employees };
   const modules = await loadRouteModules();
   const state = {};
   let router = createRouter();
@@ -126,7 +132,7 @@ export async function startBackend({ port = 8000, quiet = true } = {}) {
     for (const key of Object.keys(state)) delete state[key];
     router = createRouter();
     registerControl(router);
-    for (const module of modules) module.register?.(router, state);
+    for (const module of modules) module.register?.(router, state, options);
   }
 
   function reset() {
@@ -337,9 +343,13 @@ export async function startBackend({ port = 8000, quiet = true } = {}) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const index = process.argv.indexOf('--port');
-  const port = index > 0 ? Number(process.argv[index + 1]) : 8000;
-  const backend = await startBackend({ port, quiet: false });
+  const argument = (name) => {
+    const index = process.argv.indexOf(name);
+    return index > 0 ? process.argv[index + 1] : undefined;
+  };
+  const port = Number(argument('--port') ?? 8000);
+  const employees = argument('--employees');
+  const backend = await startBackend({ port, quiet: false, employees: employees === undefined ? undefined : Number(employees) });
   console.log(`fake backend listening on ${backend.url}`);
   const stop = () => backend.close().then(() => process.exit(0));
   process.on('SIGINT', stop);

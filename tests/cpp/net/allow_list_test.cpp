@@ -133,6 +133,22 @@ TEST(HttpAllowList, AuthorizationIsDroppedWhenARedirectChangesOrigin) {
   EXPECT_EQ(seen_second[0].body, "{}");
 }
 
+TEST(HttpClient, ARedirectNotFollowedIsTheAnswer) {
+  LocalHttpServer server([](const testing::SeenRequest& r) {
+    if (r.target == "/start") return LocalHttpServer::reply(302, "moved", "Location: /next\r\n");
+    return LocalHttpServer::reply(200, "next");
+  });
+  HttpRequest request;
+  request.url = server.base() + "/start";
+  request.headers = {{"Authorization", "Token terminal-token"}};
+  request.follow_redirects = false;
+  auto response = perform_http(request, nullptr);
+  ASSERT_TRUE(response.ok()) << response.error();
+  EXPECT_EQ(response->status, 302);
+  EXPECT_EQ(response->body, "moved");
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST(HttpClient, AStalledPeerIsANetworkFailure) {
   LocalHttpServer hung([](const auto&) { return std::nullopt; });
   HttpRequest request;

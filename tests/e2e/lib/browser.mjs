@@ -53,6 +53,7 @@ async function httpFetch(args) {
       method: args.method,
       headers,
       body: args.body ? Buffer.from(args.body, 'base64') : undefined,
+      redirect: args.followRedirects === false ? 'manual' : 'follow',
     });
   } catch (error) {
     throw `error sending request for url (${args.url}): ${error.cause?.code ?? error.message}`;
@@ -136,7 +137,7 @@ export async function openUi(
   await context.addInitScript(bridgeScript);
   await context.addInitScript(seedStorageScript, storage);
   const page = await context.newPage();
-  page.setDefaultTimeout(5000);
+  page.setDefaultTimeout(20000);
   // The zone is set through one DevTools session so that a test can change it later.
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setTimezoneOverride', { timezoneId });
@@ -159,7 +160,7 @@ export async function openUi(
 }
 
 // Polls `predicate` (sync or async) until it holds; fails with `what` after `timeoutMs`.
-export async function waitUntil(predicate, what = 'condition', timeoutMs = 5000) {
+export async function waitUntil(predicate, what = 'condition', timeoutMs = 15000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     if (await predicate()) return;

@@ -1,5 +1,28 @@
-// The HR console's frame as App mounts it. Its tabs come with the console itself.
-import { ConsolePlaceholder } from '../shell/ConsolePlaceholder';
+// The HR console: one component that keeps the state of all twelve tabs and the lists they
+// share, and shows either the console or, while a load runs, the full-window spinner. Every
+// tab's state lives in a hook called here, so it outlives the spinner.
+import { useMemo, useState } from 'react';
+import { designatedHrEmail } from '../shared/config';
+import { useAttendanceTab } from './attendance/use-attendance-tab';
+import { useCalendarTab } from './calendar/use-calendar-tab';
+import { useEmployeesTab } from './employees/use-employees-tab';
+import { HrFrame } from './frame/HrFrame';
+import { LoadingSpinner } from './frame/LoadingSpinner';
+import { makeReloaders } from './frame/tab-loads';
+import { useConsoleLoads } from './frame/use-console-loads';
+import { useHrData } from './frame/use-hr-data';
+import { useIntelligenceTab } from './intelligence/use-intelligence-tab';
+import type { HrConsoleContext } from './kit/console-context';
+import { useHrPasswordChange } from './kit/use-hr-password';
+import { useLeavesTab } from './leaves/use-leaves-tab';
+import { useOverviewTab } from './overview/use-overview-tab';
+import { useReportsTab } from './reports/use-reports-tab';
+import { useSalaryTab } from './salary/use-salary-tab';
+import { useScreenshotsTab } from './screenshots/use-screenshots-tab';
+import { useSettingsTab } from './settings/use-settings-tab';
+import { useSupportTab } from './support/use-support-tab';
+import './kit/kit.css';
+import './frame/frame.css';
 
 export interface HrConsoleProps {
   token: string;
@@ -10,21 +33,64 @@ export interface HrConsoleProps {
   onSwitchBackToDashboard?: () => void;
 }
 
-export function HrConsole({ token, role, email, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrConsoleProps) {
+// The designated HR account, whatever the case and surrounding blanks of the signed-in e-mail.
+export function isDesignatedHrEmail(email: string, designated: string = designatedHrEmail): boolean {
+  return email.trim().toLowerCase() === designated.trim().toLowerCase();
+}
+
+export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrConsoleProps) {
+  const [isDarkMode, setDarkMode] = useState(true);
+  const { lists, set, loadStatus, trackLoad } = useHrData();
+  const reload = useMemo(() => makeReloaders(token, set, trackLoad), [token, set, trackLoad]);
+  const hrPassword = useHrPasswordChange(token);
+  // The attendance tab's step after its row is known only once its hook has run; the loads read
+  // it when they start.
+  const afterRow: { attendance?: () => Promise<unknown> } = {};
+  const loads = useConsoleLoads(reload, afterRow);
+  const ctx: HrConsoleContext = {
+    token,
+    email,
+    isDarkMode,
+    isDesignatedHr: isDesignatedHrEmail(email),
+    activeTab: loads.activeTab,
+    openTab: loads.openTab,
+    lists,
+    set,
+    reload,
+    loadStatus,
+    hrPassword,
+  };
+  const tabs = {
+    overview: useOverviewTab(ctx),
+    employees: useEmployeesTab(ctx),
+    intelligence: useIntelligenceTab(ctx),
+    attendance: useAttendanceTab(ctx),
+    screenshots: useScreenshotsTab(ctx),
+    leaves: useLeavesTab(ctx),
+    support: useSupportTab(ctx),
+    salary: useSalaryTab(ctx),
+    reports: useReportsTab(ctx),
+    calendar: useCalendarTab(ctx),
+    settings: useSettingsTab(ctx),
+  };
+  afterRow.attendance = tabs.attendance.loadDay;
+
+  if (loads.loading) return <LoadingSpinner isDarkMode={isDarkMode} />;
   return (
-    <ConsolePlaceholder
-      title="HR Command Center"
-      token={token}
-      role={role}
-      email={email}
-      onLogout={onLogout}
-      actions={
-        showBackToDashboard && onSwitchBackToDashboard ? (
-          <button type="button" className="vz-primary" onClick={onSwitchBackToDashboard}>
-            Back to Dashboard
-          </button>
-        ) : null
-      }
+    <HrFrame
+      ctx={ctx}
+      tabs={tabs}
+      loadError={loads.loadError}
+      onRetry={loads.retry}
+      header={{
+        token,
+        isDarkMode,
+        onToggleDarkMode: () => setDarkMode((dark) => !dark),
+        onNavigate: loads.navigate,
+        onLogout,
+        showBackToDashboard,
+        onSwitchBackToDashboard,
+      }}
     />
   );
 }

@@ -70,24 +70,60 @@ export interface HostFetchInit extends RequestInit {
   connectTimeoutMs?: number;
 }
 
+function abortError(): DOMException {
+  return new DOMException('The request was aborted', 'AbortError');
+}
+
+// Settles with the plugin's answer, or rejects with an AbortError as soon as `signal` aborts
+// (the host's transfer then runs to its end and its answer is dropped).
+function untilAborted<T>(call: Promise<T>, signal: AbortSignal | null | undefined): Promise<T> {
+  if (!signal) return call;
+  if (signal.aborted) return Promise.reject(abortError());
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(abortError());
+    signal.addEventListener('abort', onAbort, { once: true });
+    call.then(
+      (value) => {
+        signal.removeEventListener('abort', onAbort);
+        resolve(value);
+      },
+      (error) => {
+        signal.removeEventListener('abort', onAbort);
+        reject(error);
+      },
+    );
+  });
+}
+
+const isRedirect = (status: number) => [301, 302, 303, 307, 308].includes(status);
+
 // fetch() through the host's HTTP plugin, held to the configured allow list. A refused or
-// failed request rejects with a TypeError, as the web view's own fetch does.
+// failed request rejects with a TypeError, as the web view's own fetch does; an aborted one with
+// an AbortError. With `redirect` "error" or "manual" the host does not follow redirects, and
+// "error" turns a redirect reply into a failed request.
 export async function hostFetch(input: string | URL, init: HostFetchInit = {}): Promise<Response> {
   const headers: [string, string][] = [];
   new Headers(init.headers).forEach((value, name) => headers.push([name, value]));
   const bytes = await bodyBytes(init.body);
+  const followRedirects = init.redirect !== 'error' && init.redirect !== 'manual';
   let reply: PluginResponse;
   try {
-    reply = await invoke<PluginResponse>('plugin:http|fetch', {
-      method: (init.method ?? 'GET').toUpperCase(),
-      url: String(input),
-      headers,
-      body: bytes ? toBase64(bytes) : null,
-      ...(init.connectTimeoutMs !== undefined ? { connectTimeout: init.connectTimeoutMs } : {}),
-    });
+    reply = await untilAborted(
+      invoke<PluginResponse>('plugin:http|fetch', {
+        method: (init.method ?? 'GET').toUpperCase(),
+        url: String(input),
+        headers,
+        body: bytes ? toBase64(bytes) : null,
+        ...(init.connectTimeoutMs !== undefined ? { connectTimeout: init.connectTimeoutMs } : {}),
+        ...(followRedirects ? {} : { followRedirects: false }),
+      }),
+      init.signal,
+    );
   } catch (error) {
+    if (error instanceof DOMException && error.name === 'AbortError') throw error;
     throw new TypeError(typeof error === 'string' ? error : 'Network request failed');
   }
+  if (init.redirect === 'error' && isRedirect(reply.status)) throw new TypeError('Redirect refused');
   const noBody = reply.status === 204 || reply.status === 205 || reply.status === 304;
   return new Response(noBody ? null : (fromBase64(reply.body) as BlobPart as BodyInit), {
     status: reply.status,

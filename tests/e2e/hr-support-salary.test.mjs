@@ -1,0 +1,98 @@
+// The Support Tickets and Salary & Deductions tabs in Chromium against the fake backend: the
+// ticket filters, a status change and its failure, and the payroll table with its currency.
+import { after, before, beforeEach, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBackend } from '../fakes/backend.mjs';
+import { launchBrowser } from './lib/browser.mjs';
+import { openHrConsole } from './lib/hr-console.mjs';
+
+describe('HR support tickets and salaries', () => {
+  let backend;
+  let browser;
+  before(async () => {
+    backend = await startBackend({ port: 0 });
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await backend?.close();
+  });
+  beforeEach(() => backend.reset());
+
+  it('filters the tickets and changes a status, keeping the old one when the change fails', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Support Tickets');
+      const tab = page.getByRole('region', { name: 'Support Tickets' });
+      const cards = tab.getByRole('listitem');
+      assert.equal(await cards.count(), 4);
+
+      await tab.getByLabel('Priority filter').selectOption('high');
+      assert.equal(await cards.count(), 1);
+      await tab.getByLabel('Priority filter').selectOption('all');
+      await tab.getByLabel('Search tickets').fill('payslip');
+      assert.equal(await cards.count(), 1);
+      await tab.getByLabel('Search tickets').fill('nothing like this');
+      await tab.getByText('No Matching Tickets').waitFor();
+      await tab.getByLabel('Search tickets').fill('');
+
+      const vpn = backend.state.support.tickets.find((t) => t.subject.startsWith('VPN'));
+      const card = tab.getByRole('listitem', { name: `Ticket #${vpn.id}` });
+      backend.fail({ method: 'PATCH', path: `/support/hr/tickets/${vpn.id}`, status: 500, body: { detail: 'Ticket store offline' }, times: 1 });
+      await card.getByLabel('Update status').selectOption('Resolved');
+      await tab.getByText('Ticket store offline').waitFor();
+      assert.equal(await card.getByLabel('Update status').inputValue(), 'Open');
+
+      await card.getByLabel('Update status').selectOption('Resolved');
+      await tab.getByText(`Ticket #${vpn.id} updated to Resolved.`).waitFor();
+      const patches = ui.requests('PATCH', `/support/hr/tickets/${vpn.id}`);
+      assert.deepEqual(patches.at(-1).body, { status: 'Resolved' });
+      assert.equal(await card.getByText('RESOLVED', { exact: true }).count(), 1);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('shows a failed ticket load with its retry', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      backend.fail({ method: 'GET', path: '/support/hr/tickets', status: 503, body: { detail: 'Tickets unavailable' }, times: 1 });
+      await ui.openTab('Support Tickets');
+      const tab = page.getByRole('region', { name: 'Support Tickets' });
+      await tab.getByText('Tickets unavailable').waitFor();
+      await tab.getByRole('button', { name: 'Retry' }).click();
+      await tab.getByRole('listitem').first().waitFor();
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('lists salaries, deductions and net pay in the payroll currency', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      const reply = await fetch(`${backend.url}/employees`, { headers: { authorization: `Bearer ${ui.host.authSession.token}` } });
+      const records = await reply.json();
+      const number = new Intl.NumberFormat('en-US', { maximumFractionDigits: 20 });
+      const deducted = records.find((e) => e.monthlyDeduction > 0);
+      assert.ok(deducted, 'the seed has an employee with a deduction');
+      await ui.openTab('Salary & Deductions');
+      const tab = page.getByRole('region', { name: 'Salary & Deductions' });
+      await tab.getByLabel('Search').fill(deducted.email);
+      const row = tab.getByRole('row', { name: new RegExp(deducted.name) });
+      await row.getByText('Deducted').waitFor();
+      await row.getByText(`\u2212 LKR ${number.format(deducted.monthlyDeduction)}`).waitFor();
+      await row.getByText(`LKR ${number.format(deducted.salary - deducted.monthlyDeduction)}`).waitFor();
+      const totals = tab.getByRole('row', { name: /TOTAL/ });
+      await totals.getByText(`LKR ${number.format(deducted.salary)}`).waitFor();
+      await tab.getByLabel('Search').fill('nobody-matches-this');
+      await tab.getByText('No Matching Salary Data').waitFor();
+      await tab.getByText('Gross Payroll').waitFor();
+      assert.equal(await tab.getByText('LKR 0', { exact: true }).count(), 3);
+    } finally {
+      await ui.close();
+    }
+  });
+});

@@ -1,0 +1,56 @@
+// The console's fixed header: brand, clock, notifications, dark mode, the way back to the
+// employee dashboard and "Disconnect".
+import { logoAlt, logoAsset } from '../../shared/assets';
+import { formatClockTime, formatLocaleDate } from '../../shared/time';
+import { NotificationCenter } from '../../shell/notifications/NotificationCenter';
+import { useClock } from './use-clock';
+
+export interface HrHeaderProps {
+  token: string;
+  isDarkMode: boolean;
+  onToggleDarkMode: () => void;
+  onNavigate: (target: string) => void;
+  onLogout: () => void;
+  showBackToDashboard?: boolean;
+  onSwitchBackToDashboard?: () => void;
+}
+
+function HeaderClock() {
+  const now = useClock();
+  return <span className="hr-clock">{`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`}</span>;
+}
+
+export function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
+  return (
+    <header className="hr-header">
+      <div className="hr-logo">
+        <img src={logoAsset} alt={logoAlt} />
+      </div>
+      <div>
+        <div className="hr-title">VERARO ZUZOVA</div>
+        <div className="hr-subtitle">HR Management Console</div>
+      </div>
+      <div className="hr-header-right">
+        <HeaderClock />
+        <NotificationCenter token={token} isDarkMode={isDarkMode} role="hr" onNavigate={onNavigate} />
+        <button
+          type="button"
+          className="hr-round"
+          aria-label={isDarkMode ? 'Switch to light mode' : 'Switch to dark mode'}
+          title={isDarkMode ? 'Switch to light mode' : 'Switch to dark mode'}
+          onClick={onToggleDarkMode}
+        >
+          {isDarkMode ? '☀️' : '🌙'}
+        </button>
+        {showBackToDashboard && onSwitchBackToDashboard && (
+          <button type="button" className="hr-secondary" onClick={onSwitchBackToDashboard}>
+            Back to My Dashboard
+          </button>
+        )}
+        <button type="button" className="hr-danger" onClick={onLogout}>
+          Disconnect
+        </button>
+      </div>
+    </header>
+  );
+}

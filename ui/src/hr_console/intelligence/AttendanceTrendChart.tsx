@@ -1,0 +1,44 @@
+// "Attendance Trend — Worked vs Missing Hours" of the selected employee, by week, month or year.
+import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
+import { trendPeriods } from './app-activity';
+import type { IntelligenceState } from './use-intelligence';
+
+export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
+  const style = chartStyle(isDarkMode);
+  return (
+    <section className="hr-card hr-chart-card" aria-label="Attendance Trend">
+      <div className="hr-section-head">
+        <h3>Attendance Trend — Worked vs Missing Hours</h3>
+        <div className="hr-segmented" role="group" aria-label="Trend period">
+          {trendPeriods.map((period) => (
+            <button
+              key={period}
+              type="button"
+              className={period === intelligence.trendPeriod ? 'hr-chosen' : undefined}
+              aria-pressed={period === intelligence.trendPeriod}
+              onClick={() => intelligence.setTrendPeriod(period)}
+            >
+              {period}
+            </button>
+          ))}
+        </div>
+      </div>
+      {intelligence.trend.length === 0 ? (
+        <p className="hr-muted hr-chart-empty">No attendance data available for this period.</p>
+      ) : (
+        <ResponsiveContainer width="100%" height={280}>
+          <BarChart data={intelligence.trend} barCategoryGap="20%">
+            <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
+            <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 11, fontWeight: 700 }} />
+            <YAxis stroke={style.axis} tick={{ fontSize: 11 }} />
+            <Tooltip contentStyle={style.tooltip} />
+            <Legend wrapperStyle={style.legend} />
+            <Bar dataKey="worked" name="Worked (h)" fill="#7A007E" radius={barTopRadius} />
+            <Bar dataKey="missing" name="Missing (h)" fill="#F59E0B" radius={barTopRadius} />
+          </BarChart>
+        </ResponsiveContainer>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,61 @@
+// Backend records that more than one HR tab reads. Each tab's own module reads its records in
+// full; the fields here are the ones the tabs share.
+
+// One leave day (GET /leave/requests), snake_case or camelCase as the backend sends it.
+export interface LeaveRequest {
+  id: number | string;
+  employee_id?: number;
+  employee_name?: string;
+  type?: string;
+  date?: string;
+  status?: string;
+  [field: string]: unknown;
+}
+
+// One item of the company calendar (GET /holidays).
+export interface Holiday {
+  id: number;
+  date: string;
+  name: string;
+  type?: string;
+  category?: string;
+  status?: string;
+  office_leave?: boolean;
+  description?: string;
+  [field: string]: unknown;
+}
+
+// The organisation's policy (GET /settings), camelCase keys with their defaults.
+export type CompanySettings = Record<string, unknown>;
+
+// The backend's mail channel (GET /settings/email).
+export type EmailSettings = Record<string, unknown>;
+
+// One row of GET /analytics/team-hours.
+export interface TeamHoursPoint {
+  day: string;
+  hours: number;
+}
+
+// One support ticket (GET /support/hr/tickets).
+export interface SupportTicket {
+  id: number;
+  status?: string;
+  [field: string]: unknown;
+}
+
+// One manual-hours request or HR entry (GET /hours/hr/manual-requests).
+export interface ManualHoursEntry {
+  id: number;
+  status?: string;
+  [field: string]: unknown;
+}
+
+// One employee's group of the screenshot library (GET /tracking/hr/screenshots).
+export interface EmployeeScreenshots {
+  employee: { id: number; name?: string; email?: string; role?: string };
+  screenshots: Array<{ id: number; image_url?: string; captured_at?: string; active_app?: string; window_title?: string; session_id?: number }>;
+}
+
+// The attendance of one employee on one day (GET /attendance/day), in its camelCase form.
+export type AttendanceDay = Record<string, unknown>;

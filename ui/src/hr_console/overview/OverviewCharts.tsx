@@ -1,0 +1,50 @@
+// The Overview tab's two charts: productivity and focus of the first twelve tracked employees,
+// and the team's average hours of this week.
+import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
+import type { EmployeeRecord } from '../kit/types';
+import { productivityBars, teamHoursAxisMax, type TeamHoursPoint } from './overview-grid';
+
+export interface OverviewChartsProps {
+  tracked: EmployeeRecord[];
+  teamHours: TeamHoursPoint[];
+  isDarkMode: boolean;
+}
+
+export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChartsProps) {
+  const style = chartStyle(isDarkMode);
+  return (
+    <div className="hr-chart-row">
+      <section className="hr-card hr-chart-card" aria-label="Team Productivity Overview">
+        <h3>Team Productivity Overview</h3>
+        <ResponsiveContainer width="100%" height={260}>
+          <BarChart data={productivityBars(tracked)}>
+            <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
+            <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 12, fontWeight: 700 }} />
+            <YAxis domain={[0, 100]} stroke={style.axis} />
+            <Tooltip contentStyle={style.tooltip} />
+            <Legend wrapperStyle={style.legend} />
+            <Bar dataKey="productivity" name="Productivity %" fill="#7A007E" radius={barTopRadius} />
+            <Bar dataKey="focus" name="Focus Score" fill="#F39200" radius={barTopRadius} />
+          </BarChart>
+        </ResponsiveContainer>
+      </section>
+      <section className="hr-card hr-chart-card" aria-label="This Week — Team Hours">
+        <h3>This Week — Team Hours</h3>
+        {teamHours.length === 0 ? (
+          <p className="hr-muted hr-chart-empty">No weekly hours data available yet.</p>
+        ) : (
+          <ResponsiveContainer width="100%" height={260}>
+            <LineChart data={teamHours}>
+              <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
+              <XAxis dataKey="day" stroke={style.axis} />
+              <YAxis domain={[0, teamHoursAxisMax(teamHours)]} stroke={style.axis} />
+              <Tooltip contentStyle={style.tooltip} />
+              <Line type="monotone" dataKey="hours" name="Avg Hours" stroke="#F39200" strokeWidth={3} dot={{ r: 5, fill: '#F39200' }} />
+            </LineChart>
+          </ResponsiveContainer>
+        )}
+      </section>
+    </div>
+  );
+}

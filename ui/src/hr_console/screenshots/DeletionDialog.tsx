@@ -1,0 +1,48 @@
+// The confirmation of a screenshot deletion, with the typed phrase the delete-all action asks for.
+import type { ScreenshotDeletion } from './screenshot-deletion';
+import type { ScreenshotsState } from './use-screenshots';
+
+export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsState; deletion: ScreenshotDeletion }) {
+  const busy = shots.deletingKey !== null;
+  const phraseMissing = deletion.requirePhrase !== undefined && shots.phrase !== deletion.requirePhrase;
+  return (
+    <div className="hr-overlay" onClick={shots.closeDeletion}>
+      <div
+        className="hr-dialog"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="hr-deletion-title"
+        onClick={(event) => event.stopPropagation()}
+      >
+        <div className="hr-dialog-head">
+          <h2 id="hr-deletion-title">{deletion.title}</h2>
+          <button type="button" className="hr-icon-button" aria-label="Close" disabled={busy} onClick={shots.closeDeletion}>
+            ×
+          </button>
+        </div>
+        <p>{deletion.message}</p>
+        <p className="hr-danger-note">{deletion.dangerNote}</p>
+        {deletion.requirePhrase !== undefined && (
+          <label className="hr-field">
+            <span className="hr-label">{`Type ${deletion.requirePhrase} to confirm`}</span>
+            <input
+              className="hr-input"
+              value={shots.phrase}
+              placeholder={deletion.requirePhrase}
+              disabled={busy}
+              onChange={(event) => shots.setPhrase(event.target.value)}
+            />
+          </label>
+        )}
+        <div className="hr-dialog-actions">
+          <button type="button" className="hr-secondary" disabled={busy} onClick={shots.closeDeletion}>
+            Cancel
+          </button>
+          <button type="button" className="hr-danger" disabled={busy || phraseMissing} onClick={() => void shots.confirmDeletion()}>
+            {deletion.confirmLabel}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
