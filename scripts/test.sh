@@ -11,6 +11,9 @@ if [ -z "${VZ_SKIP_INSTALL:-}" ]; then scripts/install-deps.sh; fi
 jobs=$(nproc)
 fuzz_seconds=${VZ_FUZZ_SECONDS:-20}
 
+echo "== C++ format (clang-format, the repository's .clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== building the C++ tests (ASan + UBSan)"
 cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON \
   -DVZ_BUILD_APP=OFF -DVZ_BUILD_TESTS=ON >/dev/null
@@ -38,6 +41,8 @@ scripts/with-test-env.sh bash -c '
   ctest --test-dir build/test-asan --output-on-failure -j "'"$jobs"'"
   echo "== fuzz targets ('"$fuzz_seconds"' s each)"
   ctest --test-dir build/test-fuzz --output-on-failure -L fuzz
+  echo "== UI lint"
+  (cd ui && npm run --silent lint)
   echo "== UI unit tests"
   (cd ui && TZ=Asia/Colombo npx vitest run)
   echo "== end-to-end tests"

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::string rel = "/" + fs::relative(entry.path(), dist).generic_string();
     files.push_back({rel, read_file(entry.path())});
   }
-  std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.path < b.path; });
+  std::sort(files.begin(), files.end(),
+            [](const File& a, const File& b) { return a.path < b.path; });
   if (files.empty() || files.size() > 30000) {
     std::cerr << "gen_assets: unexpected number of files\n";
     return 1;

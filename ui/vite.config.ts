@@ -1,8 +1,9 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 
-// One module script, one style sheet and the images and sounds as files of their own: the host
-// compiles the built files into its asset table and serves them under its own origin.
+// The shell's module script, one chunk per console, one style sheet and the images and sounds as
+// files of their own: the host compiles the built files into its asset table and serves them
+// under its own origin.
 export default defineConfig({
   plugins: [react()],
   base: '/',
@@ -11,9 +12,6 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: false,
     cssCodeSplit: false,
-    rollupOptions: {
-      output: { inlineDynamicImports: true },
-    },
   },
   server: { port: 1420, strictPort: true },
   test: {

@@ -30,12 +30,10 @@ std::string_view content_type_for(std::string_view path) {
     std::string_view type;
   };
   static constexpr Type kTypes[] = {
-      {".html", "text/html"},        {".js", "text/javascript"},
-      {".mjs", "text/javascript"},   {".css", "text/css"},
-      {".png", "image/png"},         {".svg", "image/svg+xml"},
-      {".mp3", "audio/mpeg"},        {".json", "application/json"},
-      {".ico", "image/x-icon"},      {".jpg", "image/jpeg"},
-      {".woff2", "font/woff2"},      {".txt", "text/plain"},
+      {".html", "text/html"}, {".js", "text/javascript"},    {".mjs", "text/javascript"},
+      {".css", "text/css"},   {".png", "image/png"},         {".svg", "image/svg+xml"},
+      {".mp3", "audio/mpeg"}, {".json", "application/json"}, {".ico", "image/x-icon"},
+      {".jpg", "image/jpeg"}, {".woff2", "font/woff2"},      {".txt", "text/plain"},
   };
   for (const Type& t : kTypes) {
     if (path.size() >= t.ext.size() && path.substr(path.size() - t.ext.size()) == t.ext) {

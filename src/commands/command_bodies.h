@@ -42,7 +42,4 @@ Result<Json> save_biometric_connector_credential(std::string& credential);
 Result<Json> load_biometric_connector_credential();
 Result<Json> clear_biometric_connector_credential();
 
-// The rejection of a command whose body is not part of this build.
-Error unavailable(std::string_view command);
-
 }  // namespace vz::commands

@@ -99,12 +99,12 @@ std::string build_csp(const std::vector<CspDirective>& directives,
   if (!script_hashes.empty()) {
     if (has_script_src) {
       for (CspDirective& d : all) {
-        if (d.name == "script-src") d.sources.insert(d.sources.end(), script_hashes.begin(),
-                                                      script_hashes.end());
+        if (d.name == "script-src")
+          d.sources.insert(d.sources.end(), script_hashes.begin(), script_hashes.end());
       }
     } else {
-      CspDirective script{"script-src", default_src ? default_src->sources
-                                                    : std::vector<std::string>{"'self'"}};
+      CspDirective script{"script-src",
+                          default_src ? default_src->sources : std::vector<std::string>{"'self'"}};
       script.sources.insert(script.sources.end(), script_hashes.begin(), script_hashes.end());
       all.push_back(std::move(script));
     }

@@ -11,7 +11,8 @@ Result<AppContext> build_context(std::string_view config_text, const EmbeddedAss
   context.http_allow = AllowList(context.config.http_allow);
   context.assets = &assets;
   const std::string page = "/" + context.config.window.url;
-  if (find_asset(assets, page) == nullptr) return fail("the window's page " + page + " is not embedded");
+  if (find_asset(assets, page) == nullptr)
+    return fail("the window's page " + page + " is not embedded");
   return context;
 }
 

@@ -15,8 +15,9 @@ Result<HttpRequest> read_request(const std::optional<Json>& args) {
   const Json& a = *args;
   if (!a.contains("url") || !a["url"].is_string()) return fail("fetch needs a url");
   request.url = a["url"].get<std::string>();
-  if (a.contains("method") && a["method"].is_string()) request.method = a["method"].get<std::string>();
-  static constexpr std::string_view kMethods[] = {"GET",    "POST",    "PUT",  "PATCH",
+  if (a.contains("method") && a["method"].is_string())
+    request.method = a["method"].get<std::string>();
+  static constexpr std::string_view kMethods[] = {"GET",    "POST",    "PUT", "PATCH",
                                                   "DELETE", "OPTIONS", "HEAD"};
   bool known = false;
   for (auto m : kMethods) known = known || m == request.method;

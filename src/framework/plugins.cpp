@@ -17,7 +17,8 @@ bool route_plugin_call(const std::vector<std::unique_ptr<Plugin>>& plugins, Comm
   for (const auto& p : plugins) {
     if (p->name() == plugin) {
       if (!p->handle(command, call)) {
-        call.reply.reject(std::string(plugin) + "." + std::string(command) + " not allowed. Command not found");
+        call.reply.reject(std::string(plugin) + "." + std::string(command) +
+                          " not allowed. Command not found");
       }
       return true;
     }

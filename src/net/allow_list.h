@@ -28,7 +28,7 @@ struct UrlPattern {
   std::string scheme;
   std::string host;
   int port = 0;
-  std::string path;       // a literal path, or a prefix when `any_below` is set
+  std::string path;        // a literal path, or a prefix when `any_below` is set
   bool any_below = false;  // the pattern ended in "/**"
 };
 

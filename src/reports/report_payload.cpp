@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "commands/dispatch.h"
+#include "commands/command_args.h"
 
 namespace vz::reports {
 namespace {

@@ -41,3 +41,29 @@ test('the page cannot navigate away from the app origin nor open windows', async
   const where = await app.execute('return location.origin + "|" + typeof window.__VZ_HOST__');
   assert.equal(where, 'app://localhost|object');
 });
+
+// Posts `message` to the bridge's handler as the page side would, and returns the host's reply.
+const postRaw = (message) =>
+  app.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const message = arguments[0] === 'deep'
+       ? '{"name":"save_hr_report_pdf","args":{"payload":' + '['.repeat(90000) + ']'.repeat(90000) + '}}'
+       : arguments[0];
+     window.webkit.messageHandlers.vz.postMessage(message).then(
+       (text) => done(JSON.parse(text)), (error) => done({ rejected: String(error) }));`,
+    message,
+  );
+
+test('malformed messages are refused with their text', async () => {
+  for (const message of ['not json', '["stop_tracking"]', '{"args":{}}', '{"name":5}', 5]) {
+    assert.deepEqual(await postRaw(message), { ok: false, error: 'invalid IPC message' }, String(message));
+  }
+});
+
+test('a message nested 90,000 levels deep is refused and the program lives on', async () => {
+  assert.deepEqual(await postRaw('deep'), {
+    ok: false,
+    error: 'invalid IPC message: nested deeper than 64 levels',
+  });
+  assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
+});

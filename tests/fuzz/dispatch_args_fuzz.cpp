@@ -12,9 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<vz::Json> value;
   if (!args.is_discarded()) value = std::move(args);
   static const char* kKeys[][2] = {
-      {"save_auth_session", "token"},  {"save_auth_session", "role"},
-      {"log_updater_event", "event"},  {"log_updater_event", "details"},
-      {"save_hr_report_pdf", "payload"}, {"start_screenshot_loop", "userName"},
+      {"save_auth_session", "token"},
+      {"save_auth_session", "role"},
+      {"log_updater_event", "event"},
+      {"log_updater_event", "details"},
+      {"save_hr_report_pdf", "payload"},
+      {"start_screenshot_loop", "userName"},
       {"save_biometric_connector_credential", "credential"},
   };
   for (const auto& [command, key] : kKeys) {
@@ -24,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever was read must serialise as a reply.
     if (text_arg.ok()) (void)vz::to_compact_json(vz::Json(*text_arg));
     if (!text_arg.ok()) (void)vz::to_compact_json(vz::Json(text_arg.error()));
-    if (optional_arg.ok() && optional_arg->has_value()) (void)vz::to_compact_json(vz::Json(**optional_arg));
-    if (any_arg.ok()) (void)vz::to_compact_json(*any_arg);
+    if (optional_arg.ok() && optional_arg->has_value())
+      (void)vz::to_compact_json(vz::Json(**optional_arg));
+    if (any_arg.ok()) (void)vz::to_compact_json(**any_arg);
   }
   return 0;
 }

@@ -27,7 +27,8 @@ TEST(AssetTable, EveryFileComesBackByItsExactPath) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kFixture)) {
     if (!entry.is_regular_file()) continue;
     ++files;
-    const std::string path = "/" + std::filesystem::relative(entry.path(), kFixture).generic_string();
+    const std::string path =
+        "/" + std::filesystem::relative(entry.path(), kFixture).generic_string();
     const EmbeddedAsset* asset = find_asset(table, path);
     ASSERT_NE(asset, nullptr) << path;
     EXPECT_LT(asset->compressed_size, asset->size + 16) << path;
@@ -40,9 +41,9 @@ TEST(AssetTable, EveryFileComesBackByItsExactPath) {
 
 TEST(AssetTable, NothingButExactPathsIsFound) {
   const EmbeddedAssetTable& table = embedded_assets();
-  for (const char* path : {"/", "", "index.html", "/INDEX.html", "/index.htm", "/index.html/",
-                           "/assets/../index.html", "/./index.html", "//index.html",
-                           "/assets/nested", "/assets/index-T3st.js?x=1"}) {
+  for (const char* path :
+       {"/", "", "index.html", "/INDEX.html", "/index.htm", "/index.html/", "/assets/../index.html",
+        "/./index.html", "//index.html", "/assets/nested", "/assets/index-T3st.js?x=1"}) {
     EXPECT_EQ(find_asset(table, path), nullptr) << path;
   }
 }
@@ -55,11 +56,14 @@ TEST(AssetTable, TheEntryScriptIsHashedForThePolicy) {
 }
 
 TEST(AssetTable, ContentTypesFollowTheExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/index.html", "text/html"},        {"/assets/a.js", "text/javascript"},
-      {"/assets/a.css", "text/css"},       {"/a.png", "image/png"},
-      {"/a.svg", "image/svg+xml"},         {"/assets/s.mp3", "audio/mpeg"},
-      {"/noext", "application/octet-stream"}, {"/a.js.map", "application/octet-stream"}};
+  const std::pair<const char*, const char*> cases[] = {{"/index.html", "text/html"},
+                                                       {"/assets/a.js", "text/javascript"},
+                                                       {"/assets/a.css", "text/css"},
+                                                       {"/a.png", "image/png"},
+                                                       {"/a.svg", "image/svg+xml"},
+                                                       {"/assets/s.mp3", "audio/mpeg"},
+                                                       {"/noext", "application/octet-stream"},
+                                                       {"/a.js.map", "application/octet-stream"}};
   for (const auto& [path, type] : cases) EXPECT_EQ(content_type_for(path), type) << path;
 }
 

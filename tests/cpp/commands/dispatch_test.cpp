@@ -31,7 +31,7 @@ TEST_P(DispatchNames, OnlyTheEighteenNamesAreCommands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DispatchNames,
-    ::testing::Values(NameCase{"", false}, NameCase{"get_idle_tim", false},  // 12 bytes
+    ::testing::Values(NameCase{"", false}, NameCase{"get_idle_tim", false},      // 12 bytes
                       NameCase{"clear_biometric_connector_credentials", false},  // 37 bytes
                       NameCase{"GET_IDLE_TIME", false}, NameCase{"Get_idle_time", false},
                       NameCase{"get_idle_time ", false}, NameCase{"get_idle_timf", false},

@@ -41,8 +41,9 @@ TEST(AppConfig, ScriptHashesExtendAnExplicitScriptSource) {
 }
 
 TEST(AppConfig, RejectsIncompleteConfigurations) {
-  for (const char* text : {"", "[]", "{\"productName\":\"x\"}",
-                           R"({"productName":"a","version":"1","identifier":"i","app":{"windows":[]}})"}) {
+  for (const char* text :
+       {"", "[]", "{\"productName\":\"x\"}",
+        R"({"productName":"a","version":"1","identifier":"i","app":{"windows":[]}})"}) {
     EXPECT_FALSE(parse_app_config(text).ok()) << text;
   }
 }

@@ -29,8 +29,7 @@ TEST_P(ConfiguredAllowList, MatchesOnTheParsedUrl) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfiguredAllowList,
     ::testing::Values(
-        UrlCase{"http://localhost:8000/auth/login", true},
-        UrlCase{"http://localhost:8000", true},
+        UrlCase{"http://localhost:8000/auth/login", true}, UrlCase{"http://localhost:8000", true},
         UrlCase{"http://LOCALHOST:8000/Auth", true},  // host names are case-insensitive
         UrlCase{"HTTP://localhost:8000/x", true},
         UrlCase{"http://127.0.0.1:81/iclock/api/terminals/", true},
@@ -40,15 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"http://localhost:8000@127.0.0.1:8001/", false},  // userinfo, not a host
         UrlCase{"http://localhost:8001/", false},                 // another port
         UrlCase{"https://localhost:8000/", false},                // another scheme
-        UrlCase{"ftp://localhost:8000/", false},
-        UrlCase{"file:///etc/passwd", false},
+        UrlCase{"ftp://localhost:8000/", false}, UrlCase{"file:///etc/passwd", false},
         UrlCase{"http://127.0.0.1:8000/", false},  // only the name is allowed on 8000
         UrlCase{"http://localhost.evil.test:8000/", false},
         UrlCase{"http://evil.test/http://localhost:8000/", false},
-        UrlCase{"http://127.0.0.1:82/", false},
-        UrlCase{"http://[::1]:81/", false},
-        UrlCase{"localhost:8000/auth", false},
-        UrlCase{"", false}));
+        UrlCase{"http://127.0.0.1:82/", false}, UrlCase{"http://[::1]:81/", false},
+        UrlCase{"localhost:8000/auth", false}, UrlCase{"", false}));
 
 TEST(UrlPattern, AnyPathBelowTheOrigin) {
   const AllowList allow({"http://example.test/api/**", "https://example.test/exact"});
@@ -86,9 +82,8 @@ TEST(HttpAllowList, RefusedRequestsNeverConnect) {
 TEST(HttpAllowList, RedirectToARefusedOriginIsNotFollowed) {
   LocalHttpServer canary([](const auto&) { return LocalHttpServer::reply(200, "canary"); });
   const std::string target = canary.base() + "/stolen";
-  LocalHttpServer allowed([&](const auto&) {
-    return LocalHttpServer::reply(302, "", "Location: " + target + "\r\n");
-  });
+  LocalHttpServer allowed(
+      [&](const auto&) { return LocalHttpServer::reply(302, "", "Location: " + target + "\r\n"); });
   const AllowList allow({allowed.base() + "/**"});
   HttpRequest request;
   request.url = allowed.base() + "/start";
@@ -117,7 +112,8 @@ TEST(HttpAllowList, AuthorizationIsDroppedWhenARedirectChangesOrigin) {
   request.method = "POST";
   request.url = first.base() + "/same";
   request.body = "{}";
-  request.headers = {{"Authorization", "Bearer secret-token"}, {"Content-Type", "application/json"}};
+  request.headers = {{"Authorization", "Bearer secret-token"},
+                     {"Content-Type", "application/json"}};
   auto response = perform_http(request, &allow);
   ASSERT_TRUE(response.ok()) << response.error();
   EXPECT_EQ(response->status, 200);

@@ -61,8 +61,9 @@ class LocalHttpServer {
 
   static std::string reply(int status, const std::string& body,
                            const std::string& extra_headers = "") {
-    return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n" + extra_headers + "\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Status\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extra_headers + "\r\n" + body;
   }
 
  private:

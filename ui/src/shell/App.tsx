@@ -1,10 +1,9 @@
 // The application root: owns the signed-in state, restores and checks a remembered session,
 // keeps it alive, watches the time zone and shows exactly one screen.
-import { useCallback, useEffect, useState } from 'react';
-import { EmployeeConsole } from '../employee_console/EmployeeConsole';
-import { HrConsole } from '../hr_console/HrConsole';
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from 'react';
 import { requiredTimeZone } from '../shared/time';
 import { AdminPanel } from './admin/AdminPanel';
+import { EmployeeConsole, HrConsole, useConsolesLoaded } from './console-chunks';
 import { LoadingScreen } from './LoadingScreen';
 import { LoginScreen } from './LoginScreen';
 import {
@@ -24,6 +23,10 @@ import { useAutoUpdate } from './useAutoUpdate';
 import { useSessionHeartbeat } from './useSessionHeartbeat';
 import { useTimeZoneWatch } from './useTimeZoneWatch';
 import './app.css';
+
+function ConsoleChunk({ children }: { children: ReactNode }) {
+  return <Suspense fallback={<LoadingScreen />}>{children}</Suspense>;
+}
 
 type ConsoleView = 'default' | 'hr';
 
@@ -54,6 +57,8 @@ export default function App() {
     },
     [],
   );
+
+  const consolesLoaded = useConsolesLoaded();
 
   useEffect(() => {
     let unmounted = false;
@@ -86,36 +91,51 @@ export default function App() {
   if (!termsAccepted) return <TermsGate onAccepted={() => setTermsAccepted(true)} />;
   if (zoneBlocked && !timezoneValid) return <TimezoneGate timeZone={timeZone} onRefresh={refreshTimeZone} />;
   if (!session) return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
+  if (!consolesLoaded) return <LoadingScreen />;
 
   const { token, role, email, assignedHr } = session;
   if (role === 'employee') {
-    return <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />;
+    return (
+      <ConsoleChunk>
+        <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
+      </ConsoleChunk>
+    );
   }
   if (role === 'hr' && assignedHr && consoleView === 'default') {
     return (
-      <EmployeeConsole
-        token={token}
-        role="employee"
-        onLogout={signOut}
-        timezoneValid={timezoneValid}
-        canAccessHrConsole
-        onSwitchToHrConsole={() => setConsoleView('hr')}
-      />
+      <ConsoleChunk>
+        <EmployeeConsole
+          token={token}
+          role="employee"
+          onLogout={signOut}
+          timezoneValid={timezoneValid}
+          canAccessHrConsole
+          onSwitchToHrConsole={() => setConsoleView('hr')}
+        />
+      </ConsoleChunk>
     );
   }
   if (role === 'hr' && assignedHr) {
     return (
-      <HrConsole
-        token={token}
-        role="hr"
-        email={email}
-        onLogout={signOut}
-        showBackToDashboard
-        onSwitchBackToDashboard={() => setConsoleView('default')}
-      />
+      <ConsoleChunk>
+        <HrConsole
+          token={token}
+          role="hr"
+          email={email}
+          onLogout={signOut}
+          showBackToDashboard
+          onSwitchBackToDashboard={() => setConsoleView('default')}
+        />
+      </ConsoleChunk>
     );
   }
-  if (role === 'hr') return <HrConsole token={token} role="hr" email={email} onLogout={signOut} />;
+  if (role === 'hr') {
+    return (
+      <ConsoleChunk>
+        <HrConsole token={token} role="hr" email={email} onLogout={signOut} />
+      </ConsoleChunk>
+    );
+  }
   if (role === 'admin') return <AdminPanel token={token} role="admin" onLogout={signOut} />;
   return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
 }

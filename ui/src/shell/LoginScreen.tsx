@@ -2,8 +2,8 @@
 // and POST /auth/login. On success it hands the session to App through onLogin.
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { backendFetch, detailText, readJson } from '../shared/backend';
-import { invoke } from '../shared/host';
 import { getInstallationId } from '../shared/installation';
+import { readAppVersion, readDeviceInfo } from './device-info';
 import { LoginForm } from './LoginForm';
 import { LoginShowcase } from './LoginShowcase';
 import {
@@ -32,11 +32,6 @@ export interface LoginScreenProps {
 const splashAfterDeviceMs = 3000;
 const loginConnectTimeoutMs = 5000;
 
-interface DeviceInfoReply {
-  hardware_id?: unknown;
-  os_name?: unknown;
-}
-
 export function LoginScreen({ onLogin, sessionNotice }: LoginScreenProps) {
   const [side, setSide] = useState<Side>(initialSide);
   const [email, setEmail] = useState(() => readRememberedEmail(initialSide()));
@@ -59,24 +54,16 @@ export function LoginScreen({ onLogin, sessionNotice }: LoginScreenProps) {
     const endSplashLater = () => {
       if (!gone) splashTimer = setTimeout(() => setSplash(false), splashAfterDeviceMs);
     };
-    invoke<DeviceInfoReply>('get_full_device_info')
+    void readDeviceInfo()
       .then((info) => {
         if (gone) return;
-        setHardwareId(typeof info?.hardware_id === 'string' ? info.hardware_id : 'Unknown');
-        setEnvironment(typeof info?.os_name === 'string' ? info.os_name : 'Detection Failed');
-      })
-      .catch((failure: unknown) => {
-        console.error('Hardware Info Error:', failure);
-        if (gone) return;
-        setHardwareId('Unknown');
-        setEnvironment('Detection Failed');
+        setHardwareId(info.hardwareId);
+        setEnvironment(info.environment);
       })
       .finally(endSplashLater);
-    invoke<string>('plugin:app|version')
-      .then((text) => {
-        if (!gone && typeof text === 'string') setVersion(text);
-      })
-      .catch((failure: unknown) => console.error('Version Info Error:', failure));
+    void readAppVersion().then((text) => {
+      if (!gone && text !== null) setVersion(text);
+    });
     const goOnline = () => setOnline(true);
     const goOffline = () => setOnline(false);
     window.addEventListener('online', goOnline);

@@ -1,6 +1,6 @@
 // The right column's Active Application and Top Apps Today cards.
-import { AppBadge } from '../frame/AppBadge';
-import { appBadgeColors, formatDuration } from '../frame/console-format';
+import { AppBadge } from '../kit/AppBadge';
+import { appBadgeColors, formatDuration } from '../kit/console-format';
 import { type ActivityRow, topApps } from './activity-segments';
 
 export function ActiveAppCard({ text }: { text: string }) {

@@ -1,7 +1,7 @@
 // The App Activity tab: every segment of the day, newest first, the open one marked live.
-import { AppBadge } from '../frame/AppBadge';
-import { LiveDot } from '../frame/ClockText';
-import { formatDuration } from '../frame/console-format';
+import { AppBadge } from '../kit/AppBadge';
+import { LiveDot } from '../kit/ClockText';
+import { formatDuration } from '../kit/console-format';
 import type { ActivityRow } from './activity-segments';
 
 export function ActivityTab({ rows }: { rows: ActivityRow[] }) {

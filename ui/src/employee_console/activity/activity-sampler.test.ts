@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ActivitySegment } from '../console-api';
-import { type Answer, type FakeWorld, fakeWorld } from '../testing/fake-deps';
+import type { ActivitySegment } from '../kit/console-api';
+import { type Answer, type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
 import { ActivitySampler } from './activity-sampler';
 
 let world: FakeWorld;

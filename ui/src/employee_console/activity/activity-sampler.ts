@@ -2,15 +2,15 @@
 // rows and the idle figures, and sends closed segments to the backend in batches that survive a
 // backend that is away for a while.
 import { toDateKey } from '../../shared/time';
-import type { ActivitySegment } from '../console-api';
+import type { ActivitySegment } from '../kit/console-api';
 import {
   type ConsoleDeps,
   type SharedSession,
   isRecord,
   mayRetryLater,
   replyJson,
-} from '../console-deps';
-import { Store } from '../frame/store';
+} from '../kit/console-deps';
+import { Store } from '../kit/store';
 import {
   type ActivityRow,
   type OpenSegment,
@@ -18,9 +18,9 @@ import {
   activeApplicationText,
   applyWindowSample,
   closeSegment,
-  employeeTrackingIntervals as intervals,
   historyActivityRows,
 } from './activity-segments';
+import { employeeTrackingIntervals as intervals } from '../kit/tracking-intervals';
 
 export interface ActivityView {
   rows: ActivityRow[];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { profileImageUrl, screenshotUserName } from '../frame/profile';
+import { profileImageUrl, screenshotUserName } from '../kit/profile';
 import { activeApplicationText, historyActivityRows, topApps } from './activity-segments';
 
 describe('active application text', () => {

@@ -2,19 +2,9 @@
 // closed segments are sent, how the App Activity table is rebuilt from the tracking history and
 // what the Active Application and Top Apps cards show.
 import { formatClockTime, toDateKey } from '../../shared/time';
-import type { ActivitySegment } from '../console-api';
-import type { SessionId } from '../console-deps';
-
-export const employeeTrackingIntervals = {
-  activeWindowPollMs: 5000,
-  idlePollMs: 10000,
-  idleThresholdSeconds: 300,
-  activityFlushMs: 30000,
-  minimumSegmentSeconds: 2,
-  workedTodayRefreshMs: 60000,
-  profileReloadMs: 60000,
-  screenshotPageSize: 12,
-} as const;
+import type { ActivitySegment } from '../kit/console-api';
+import type { SessionId } from '../kit/console-deps';
+import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 
 export interface ActivityRow {
   id: string;

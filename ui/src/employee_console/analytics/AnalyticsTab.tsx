@@ -1,8 +1,8 @@
 // The Analytics tab: worked hours per day or month over the chosen period, as a bar chart.
 import { useEffect, useState } from 'react';
 import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
-import { consoleApi } from '../console-api';
-import { replyJson } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { replyJson } from '../kit/console-deps';
 import { type ChartPeriod, type WorkedHoursPoint, fillWorkedHours, totalHours } from './worked-hours';
 
 const periods: ChartPeriod[] = ['day', 'week', 'month', 'year'];

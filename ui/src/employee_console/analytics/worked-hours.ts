@@ -1,7 +1,7 @@
 // The worked-hours chart's points: the backend's rows laid on the full week, month or year, so
 // every day or month has its bar.
 import { toDateKey } from '../../shared/time';
-import { daysInMonth, shortMonthNames, weekdayNamesMondayFirst } from '../frame/console-format';
+import { daysInMonth, shortMonthNames, weekdayNamesMondayFirst } from '../kit/console-format';
 
 export type ChartPeriod = 'day' | 'week' | 'month' | 'year';
 

@@ -3,7 +3,7 @@
 import type { ReactNode } from 'react';
 import { addDaysToDateKey, formatClockTime, toDateKey } from '../../shared/time';
 import { verifyTypeLabel } from '../../shared/verify-type';
-import { formatDuration } from '../frame/console-format';
+import { formatDuration } from '../kit/console-format';
 import { type AttendanceDay, offersManualHours, plural } from './attendance-day';
 
 export interface AttendanceTabProps {

@@ -3,8 +3,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { detailText } from '../../shared/backend';
 import { toDateKey } from '../../shared/time';
-import { consoleApi } from '../console-api';
-import { failureText, isRecord } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { failureText, isRecord } from '../kit/console-deps';
 import { type AttendanceDay, normalizeAttendanceDay } from './attendance-day';
 
 export const attendanceRefreshMs = 30000;

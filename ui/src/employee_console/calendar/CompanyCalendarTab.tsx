@@ -7,9 +7,9 @@ import {
   firstWeekdayOfMonth,
   parseDateKey,
   weekdayNamesSundayFirst,
-} from '../frame/console-format';
+} from '../kit/console-format';
+import type { CalendarItem } from '../kit/calendar-items';
 import {
-  type CalendarItem,
   calendarCellLine,
   calendarItemSchedule,
   calendarItemStyle,

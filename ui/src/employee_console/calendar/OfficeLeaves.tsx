@@ -1,9 +1,9 @@
 // The Office Leaves view of the Leave tab: office-leave days of the chosen month and the next
 // one to come.
 import { formatLocaleDate, toDateKey } from '../../shared/time';
-import { longMonthNames, parseDateKey } from '../frame/console-format';
+import { longMonthNames, parseDateKey } from '../kit/console-format';
+import type { CalendarItem } from '../kit/calendar-items';
 import {
-  type CalendarItem,
   type OfficeLeaveFilter,
   filterMonthKey,
   nextOfficeLeave,

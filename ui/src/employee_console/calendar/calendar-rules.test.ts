@@ -2,12 +2,11 @@ import { describe, expect, it } from 'vitest';
 import {
   calendarItemSchedule,
   calendarItemStyle,
-  calendarItems,
   filterMonthKey,
   nextOfficeLeave,
   officeLeaveYears,
-  officeLeavesOf,
 } from './calendar-rules';
+import { calendarItems, officeLeavesOf } from '../kit/calendar-items';
 
 const reply = [
   { id: 1, date: '2026-05-01', name: 'May Day', category: 'Holiday', office_leave: true },

@@ -2,7 +2,7 @@
 // button, the notification bell, the dark-mode switch and the profile button.
 import type { ReactNode } from 'react';
 import { logoAlt, logoAsset } from '../../shared/assets';
-import { HeaderClock } from './ClockText';
+import { HeaderClock } from '../kit/ClockText';
 
 export interface ConsoleHeaderProps {
   muted: boolean;

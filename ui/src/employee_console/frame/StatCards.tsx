@@ -2,12 +2,12 @@
 // attendance), screenshots captured and idle today.
 import type { KeyboardEvent, ReactNode } from 'react';
 import type { ActivitySampler } from '../activity/activity-sampler';
-import { employeeTrackingIntervals } from '../activity/activity-segments';
+import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import type { TrackingEngine } from '../tracking/tracking-engine';
-import { BouncingMark } from './ClockText';
-import { formatDuration, formatIdleDuration } from './console-format';
-import { useStore } from './store';
+import { BouncingMark } from '../kit/ClockText';
+import { formatDuration, formatIdleDuration } from '../kit/console-format';
+import { useStore } from '../kit/store';
 
 interface StatProps {
   title: string;

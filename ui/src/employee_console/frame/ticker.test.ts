@@ -3,9 +3,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
-import { fakeWorld } from '../testing/fake-deps';
+import { fakeWorld } from '../kit/testing/fake-deps';
 import { TrackingEngine } from '../tracking/tracking-engine';
-import { everySecond } from './ticker';
+import { everySecond } from '../kit/ticker';
 
 let visibility: DocumentVisibilityState = 'visible';
 function setVisibility(state: DocumentVisibilityState) {

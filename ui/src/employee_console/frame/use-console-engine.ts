@@ -3,12 +3,12 @@
 import { useEffect, useRef, useState } from 'react';
 import { invoke, listen } from '../../shared/host';
 import { ActivitySampler } from '../activity/activity-sampler';
-import { consoleApi } from '../console-api';
-import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import type { ConsoleDeps, SharedSession, SoundName } from '../kit/console-deps';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { TrackingEngine } from '../tracking/tracking-engine';
-import { ProfileLoader } from './profile';
-import { useStore } from './store';
+import { ProfileLoader } from '../kit/profile';
+import { useStore } from '../kit/store';
 
 export interface ConsoleEngine {
   session: SharedSession;

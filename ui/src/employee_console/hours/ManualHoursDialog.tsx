@@ -2,9 +2,9 @@
 // midnight), the computed hours and the reason.
 import { useEffect, useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
-import { DatePopup, type ShownMonth, monthOfKey } from '../frame/DatePopup';
-import { RequestDialog } from '../frame/RequestDialog';
-import { parseDateKey } from '../frame/console-format';
+import { DatePopup, type ShownMonth, monthOfKey } from '../kit/DatePopup';
+import { RequestDialog } from '../kit/RequestDialog';
+import { parseDateKey } from '../kit/console-format';
 import { TimeField } from './TimeField';
 import { hoursLabel, manualHoursBetween } from './manual-hours-rules';
 import type { ManualHoursFormState } from './use-manual-hours-form';

@@ -1,5 +1,5 @@
 // The Manual Hours tab: the "Log Hours" box with the pending count and the employee's requests.
-import { statusTag, createdOn } from '../leave/MyLeaves';
+import { createdOn, statusTag } from '../kit/request-status';
 import { formatTime12h } from './manual-hours-rules';
 import type { ManualHoursEntry } from './use-manual-hours';
 

@@ -1,7 +1,7 @@
 // A time field of the manual-hours form: a button showing the 12-hour time and a picker of
 // hours, quarter hours and AM/PM that writes the 24-hour time.
 import { type RefObject, useEffect, useRef } from 'react';
-import { useAnchoredStyle } from '../frame/anchored';
+import { useAnchoredStyle } from '../kit/anchored';
 import {
   type Period,
   formatTime12h,

@@ -1,9 +1,9 @@
 // The Log Manual Hours form's state across openings and its submission.
-import { useCallback, useRef, useState } from 'react';
 import { detailText } from '../../shared/backend';
 import { addDaysToDateKey, toDateKey } from '../../shared/time';
-import { consoleApi } from '../console-api';
-import { failureText, isRecord } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { isRecord } from '../kit/console-deps';
+import { useRequestForm } from '../kit/use-request-form';
 import { type ManualHoursForm, checkManualHoursForm } from './manual-hours-rules';
 import type { ManualHoursEntry } from './use-manual-hours';
 
@@ -16,64 +16,33 @@ const freshForm = (): ManualHoursForm => ({
   reason: '',
 });
 
+// The reply as JSON, a text that is not JSON as its detail.
+async function replyOf(response: Response): Promise<unknown> {
+  const text = await response.text();
+  if (!text) return {};
+  try {
+    return JSON.parse(text);
+  } catch {
+    return { detail: text };
+  }
+}
+
 export function useManualHoursForm(token: string, onSubmitted: (entry: ManualHoursEntry) => void) {
-  const [form, setForm] = useState<ManualHoursForm>(freshForm);
-  const [open, setOpen] = useState(false);
-  const [submitting, setSubmitting] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [success, setSuccess] = useState(false);
-  const latest = useRef({ token, onSubmitted });
-  latest.current = { token, onSubmitted };
-
-  const openForm = useCallback((date?: string) => {
-    setError(null);
-    setSuccess(false);
-    if (date) setForm((current) => ({ ...current, date }));
-    setOpen(true);
-  }, []);
-
-  const close = useCallback(() => {
-    if (!submitting) setOpen(false);
-  }, [submitting]);
-
-  const submit = useCallback(async () => {
-    const checked = checkManualHoursForm(form, toDateKey(new Date()));
-    if ('error' in checked) {
-      setError(checked.error);
-      return;
-    }
-    setSubmitting(true);
-    setError(null);
-    try {
-      const response = await consoleApi.submitManualHours(latest.current.token, { ...checked.body });
-      const text = await response.text();
-      let reply: unknown = {};
-      if (text) {
-        try {
-          reply = JSON.parse(text);
-        } catch {
-          reply = { detail: text };
-        }
-      }
+  const state = useRequestForm({
+    initial: freshForm,
+    check: (form: ManualHoursForm) => checkManualHoursForm(form, toDateKey(new Date())),
+    send: async (body) => {
+      const response = await consoleApi.submitManualHours(token, { ...body });
+      const reply = await replyOf(response);
       if (!response.ok) {
-        setError((isRecord(reply) && detailText(reply.detail)) || 'Failed to submit manual hours request.');
-      } else {
-        latest.current.onSubmitted(reply as ManualHoursEntry);
-        setSuccess(true);
-        setTimeout(() => {
-          setOpen(false);
-          setForm(freshForm());
-          setSuccess(false);
-        }, 1500);
+        return (isRecord(reply) && detailText(reply.detail)) || 'Failed to submit manual hours request.';
       }
-    } catch (failure) {
-      setError(failureText(failure) || 'Could not submit request.');
-    } finally {
-      setSubmitting(false);
-    }
-  }, [form]);
-
-  return { form, setForm, open, openForm, close, submitting, error, success, submit };
+      onSubmitted(reply as ManualHoursEntry);
+      return null;
+    },
+    unsentText: 'Could not submit request.',
+  });
+  return { ...state, openForm: (date?: string) => state.openForm(date ? { date } : undefined) };
 }
 
 export type ManualHoursFormState = ReturnType<typeof useManualHoursForm>;

@@ -1,7 +1,7 @@
 // The employee's manual-hours requests, loaded at mount and whenever the token changes.
 import { useCallback, useEffect, useState } from 'react';
-import { consoleApi } from '../console-api';
-import { replyJson } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { replyJson } from '../kit/console-deps';
 
 export interface ManualHoursEntry {
   id: number | string;

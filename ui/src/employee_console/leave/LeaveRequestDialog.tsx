@@ -2,9 +2,9 @@
 // annual range with its popup, the reason and the notes.
 import { useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
-import { DatePopup, type ShownMonth, monthOfKey } from '../frame/DatePopup';
-import { RequestDialog } from '../frame/RequestDialog';
-import { parseDateKey } from '../frame/console-format';
+import { DatePopup, type ShownMonth, monthOfKey } from '../kit/DatePopup';
+import { RequestDialog } from '../kit/RequestDialog';
+import { parseDateKey } from '../kit/console-format';
 import {
   type LeaveType,
   changeLeaveType,

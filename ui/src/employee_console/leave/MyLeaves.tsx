@@ -1,6 +1,7 @@
 // The My Leaves view: the policy card, the four balance tiles and the employee's requests,
 // grouped into ranges.
 import { type LeaveRange, type LeavePolicy, type LeaveRequest, groupLeaveRanges } from './leave-rules';
+import { createdOn, statusTag } from '../kit/request-status';
 import { leaveTypeLabel } from './leave-request';
 import type { LeaveBalance } from './use-leave-data';
 
@@ -22,14 +23,6 @@ const tiles: Array<[string, keyof LeaveBalance, keyof LeaveBalance]> = [
 
 const typeTag = (type: string) =>
   type === 'Annual' ? 'ec-tag-purple' : type === 'Casual' ? 'ec-tag-blue' : type === 'Short Leave' ? 'ec-tag-amber' : 'ec-tag-teal';
-export const statusTag = (status: string | null | undefined) =>
-  status === 'Approved' ? 'ec-tag-green' : status === 'Rejected' ? 'ec-tag-rose' : 'ec-tag-amber';
-
-export function createdOn(value: string | null | undefined): string {
-  const date = new Date(value ?? '');
-  return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString();
-}
-
 function RangeCard({ range }: { range: LeaveRange }) {
   return (
     <article className="ec-item" aria-label={`Leave ${range.startDate}`}>

@@ -2,7 +2,7 @@
 // carry-over, the checks a request passes before it is sent, the request body, and the grouping
 // of the backend's one-request-per-day records into ranges.
 import { addDaysToDateKey, toDateKey } from '../../shared/time';
-import { parseDateKey } from '../frame/console-format';
+import { parseDateKey } from '../kit/console-format';
 
 export interface LeaveRequest {
   id: number | string;

@@ -1,9 +1,9 @@
 // The leave data of the console: policy, balance, the employee's requests and the company
 // calendar, loaded in sequence at mount, when the token changes and on "Retry".
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { type CalendarItem, calendarItems } from '../calendar/calendar-rules';
-import { consoleApi } from '../console-api';
-import { isRecord, replyJson } from '../console-deps';
+import { type CalendarItem, calendarItems } from '../kit/calendar-items';
+import { consoleApi } from '../kit/console-api';
+import { isRecord, replyJson } from '../kit/console-deps';
 import { type LeavePolicy, type LeaveRequest, readPolicy } from './leave-rules';
 
 export interface LeaveBalance {
@@ -28,9 +28,19 @@ export const fallbackBalance: LeaveBalance = {
   usedMedicalLeave: 0,
 };
 
-function readBalance(reply: unknown): LeaveBalance {
+// A 2xx reply as it stands: a figure it lacks is 0 (the fallback is only for a non-2xx reply).
+export function readBalance(reply: unknown): LeaveBalance {
   const value = isRecord(reply) ? reply : {};
-  const out = { ...fallbackBalance };
+  const out: LeaveBalance = {
+    annual: 0,
+    casual: 0,
+    shortLeave: 0,
+    medicalLeave: 0,
+    usedAnnual: 0,
+    usedCasual: 0,
+    usedShortLeave: 0,
+    usedMedicalLeave: 0,
+  };
   for (const key of Object.keys(out) as Array<keyof LeaveBalance>) {
     const n = value[key];
     if (typeof n === 'number' && Number.isFinite(n)) out[key] = n;

@@ -3,8 +3,9 @@
 import { useCallback, useRef, useState } from 'react';
 import { detailText } from '../../shared/backend';
 import { toDateKey } from '../../shared/time';
-import { consoleApi } from '../console-api';
-import { failureText, isRecord, replyJson } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { failureText, isRecord, replyJson } from '../kit/console-deps';
+import { useRequestForm } from '../kit/use-request-form';
 import { type LeaveRequestForm, checkLeaveRequest, defaultLeaveForm } from './leave-request';
 import type { LeavePolicy, LeaveRequest } from './leave-rules';
 import { fallbackPolicy } from './leave-rules';
@@ -26,15 +27,31 @@ export interface LeaveFormContext {
 }
 
 export function useLeaveForm(context: LeaveFormContext) {
-  const [form, setForm] = useState<LeaveRequestForm>(() => defaultLeaveForm(toDateKey(new Date())));
-  const [open, setOpen] = useState(false);
-  const [submitting, setSubmitting] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [success, setSuccess] = useState(false);
+  const state = useRequestForm({
+    initial: () => defaultLeaveForm(toDateKey(new Date())),
+    check: (form: LeaveRequestForm) =>
+      checkLeaveRequest(form, {
+        todayKey: toDateKey(new Date()),
+        requests: context.requests,
+        policy: context.policy ?? fallbackPolicy,
+        joiningDate: context.joiningDate,
+      }),
+    send: async (body) => {
+      const response = await consoleApi.submitLeaveRequest(context.token, body);
+      const reply = await replyJson(response);
+      if (!response.ok) {
+        return (isRecord(reply) && detailText(reply.detail)) || 'Failed to submit leave request.';
+      }
+      context.onSubmitted((Array.isArray(reply) ? reply : [reply]) as LeaveRequest[]);
+      return null;
+    },
+    unsentText: 'Could not submit leave request.',
+  });
   const [templates, setTemplates] = useState<LeaveReasonTemplate[]>([]);
   const [templatesLoading, setTemplatesLoading] = useState(false);
   const latest = useRef(context);
   latest.current = context;
+  const { setError, openForm: openRequestForm } = state;
 
   const loadTemplates = useCallback(async () => {
     setTemplatesLoading(true);
@@ -56,67 +73,14 @@ export function useLeaveForm(context: LeaveFormContext) {
     } finally {
       setTemplatesLoading(false);
     }
-  }, []);
+  }, [setError]);
 
   const openForm = useCallback(() => {
-    setError(null);
-    setOpen(true);
+    openRequestForm();
     void loadTemplates();
-  }, [loadTemplates]);
+  }, [openRequestForm, loadTemplates]);
 
-  const close = useCallback(() => {
-    if (!submitting) setOpen(false);
-  }, [submitting]);
-
-  const submit = useCallback(async () => {
-    const ctx = latest.current;
-    const checked = checkLeaveRequest(form, {
-      todayKey: toDateKey(new Date()),
-      requests: ctx.requests,
-      policy: ctx.policy ?? fallbackPolicy,
-      joiningDate: ctx.joiningDate,
-    });
-    if ('error' in checked) {
-      setError(checked.error);
-      return;
-    }
-    setSubmitting(true);
-    setError(null);
-    try {
-      const response = await consoleApi.submitLeaveRequest(ctx.token, checked.body);
-      const reply = await replyJson(response);
-      if (!response.ok) {
-        setError((isRecord(reply) && detailText(reply.detail)) || 'Failed to submit leave request.');
-      } else {
-        const added = (Array.isArray(reply) ? reply : [reply]) as LeaveRequest[];
-        ctx.onSubmitted(added);
-        setSuccess(true);
-        setTimeout(() => {
-          setOpen(false);
-          setForm(defaultLeaveForm(toDateKey(new Date())));
-          setSuccess(false);
-        }, 1500);
-      }
-    } catch (failure) {
-      setError(failureText(failure) || 'Could not submit leave request.');
-    } finally {
-      setSubmitting(false);
-    }
-  }, [form]);
-
-  return {
-    form,
-    setForm,
-    open,
-    openForm,
-    close,
-    submitting,
-    error,
-    success,
-    templates,
-    templatesLoading,
-    submit,
-  };
+  return { ...state, openForm, templates, templatesLoading };
 }
 
 export type LeaveFormState = ReturnType<typeof useLeaveForm>;

@@ -2,8 +2,8 @@
 // never shown, logged or kept after a success.
 import { useEffect, useRef, useState } from 'react';
 import { detailText } from '../../shared/backend';
-import { consoleApi } from '../console-api';
-import { failureText, isRecord } from '../console-deps';
+import { consoleApi } from '../kit/console-api';
+import { failureText, isRecord } from '../kit/console-deps';
 
 export function passwordProblem(current: string, next: string, confirmation: string): string | null {
   if (!current) return 'Current password is required';

@@ -3,11 +3,11 @@
 import { useRef, useState } from 'react';
 import { detailText } from '../../shared/backend';
 import { formatLongDate } from '../../shared/time';
-import { consoleApi } from '../console-api';
-import { failureText, isRecord } from '../console-deps';
-import { parseDateKey } from '../frame/console-format';
-import { Overlay } from '../frame/Overlay';
-import type { ProfileForm, UserProfile } from '../frame/profile';
+import { consoleApi } from '../kit/console-api';
+import { failureText, isRecord } from '../kit/console-deps';
+import { parseDateKey } from '../kit/console-format';
+import { Overlay } from '../kit/Overlay';
+import type { ProfileForm, UserProfile } from '../kit/profile';
 import { PasswordChange } from './PasswordChange';
 
 export const maxPictureBytes = 2 * 1024 * 1024;

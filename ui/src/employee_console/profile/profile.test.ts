@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ProfileLoader } from '../frame/profile';
-import { type FakeWorld, fakeWorld } from '../testing/fake-deps';
+import { ProfileLoader } from '../kit/profile';
+import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
 import { passwordProblem } from './PasswordChange';
 import { pictureProblem, profileFormData } from './ProfileEditor';
 

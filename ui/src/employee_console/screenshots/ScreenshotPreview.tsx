@@ -1,6 +1,6 @@
 // The full-size view of one screenshot; a click on the layer, "✕" or Escape closes it.
 import { useEffect } from 'react';
-import { Overlay } from '../frame/Overlay';
+import { Overlay } from '../kit/Overlay';
 import type { ScreenshotFeedEntry } from './feed-rules';
 
 export function ScreenshotPreview({ entry, onClose }: { entry: ScreenshotFeedEntry; onClose: () => void }) {

@@ -1,8 +1,8 @@
 // The screenshot feed's rules: which image source a path gives, the feed entries of today's
 // history, what a registration reply means for the retry queue, and the paging of the grid.
 import { toDateKey } from '../../shared/time';
-import { employeeTrackingIntervals } from '../activity/activity-segments';
-import { mayRetryLater } from '../console-deps';
+import { employeeTrackingIntervals } from '../kit/tracking-intervals';
+import { mayRetryLater } from '../kit/console-deps';
 
 export interface ScreenshotFeedEntry {
   id: string;

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { type Answer, type FakeWorld, fakeWorld } from '../testing/fake-deps';
+import { type Answer, type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
 import { feedPage, screenshotImageSrc } from './feed-rules';
 import { ScreenshotFeed } from './screenshot-feed';
 

@@ -1,10 +1,10 @@
 // Receives the host's "screenshot-captured" events: shows each new image at the head of the feed,
 // plays the capture sound, counts it and registers it with the backend under the current
 // tracking session, keeping a retry queue for registrations that may still succeed.
-import type { ScreenshotRegistration } from '../console-api';
-import type { ConsoleDeps, SessionId, SharedSession } from '../console-deps';
-import { randomEntryId } from '../frame/console-format';
-import { Store } from '../frame/store';
+import type { ScreenshotRegistration } from '../kit/console-api';
+import type { ConsoleDeps, SessionId, SharedSession } from '../kit/console-deps';
+import { randomEntryId } from '../kit/console-format';
+import { Store } from '../kit/store';
 import {
   type ScreenshotCapturedPayload,
   type ScreenshotFeedEntry,

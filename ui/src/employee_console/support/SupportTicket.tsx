@@ -1,5 +1,5 @@
 // The "Need Support?" card of the right column and the ticket form it opens.
-import { RequestDialog } from '../frame/RequestDialog';
+import { RequestDialog } from '../kit/RequestDialog';
 import type { SupportTicketState, TicketPriority } from './use-support-ticket';
 
 export function SupportCard({ onOpen }: { onOpen: () => void }) {
@@ -30,9 +30,9 @@ export function SupportTicketDialog({ state }: { state: SupportTicketState }) {
         Subject *
         <input
           placeholder="Brief summary"
-          value={state.subject}
+          value={state.form.subject}
           disabled={locked}
-          onChange={(e) => state.setSubject(e.target.value)}
+          onChange={(e) => state.change({ subject: e.target.value })}
         />
       </label>
       <label className="ec-field">
@@ -40,9 +40,9 @@ export function SupportTicketDialog({ state }: { state: SupportTicketState }) {
         <textarea
           rows={4}
           placeholder="Details..."
-          value={state.description}
+          value={state.form.description}
           disabled={locked}
-          onChange={(e) => state.setDescription(e.target.value)}
+          onChange={(e) => state.change({ description: e.target.value })}
         />
       </label>
       <div className="ec-field">
@@ -52,10 +52,10 @@ export function SupportTicketDialog({ state }: { state: SupportTicketState }) {
             <button
               key={p}
               type="button"
-              className={`ec-ghost ${state.priority === p ? 'ec-chosen' : ''}`}
-              aria-pressed={state.priority === p}
+              className={`ec-ghost ${state.form.priority === p ? 'ec-chosen' : ''}`}
+              aria-pressed={state.form.priority === p}
               disabled={locked}
-              onClick={() => state.setPriority(p)}
+              onClick={() => state.change({ priority: p })}
             >
               {p.toUpperCase()}
             </button>

@@ -1,7 +1,7 @@
 // The Tracking Control card: what is in the foreground, the recording badge, the track button
 // and, while tracking, the idle monitor.
-import { employeeTrackingIntervals } from '../activity/activity-segments';
-import { formatIdleDuration } from '../frame/console-format';
+import { employeeTrackingIntervals } from '../kit/tracking-intervals';
+import { formatIdleDuration } from '../kit/console-format';
 
 export interface TrackingControlProps {
   tracking: boolean;

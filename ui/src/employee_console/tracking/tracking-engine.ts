@@ -3,8 +3,7 @@
 // check when the console opens, the worked-today figure and the console's logout.
 import { getInstallationId } from '../../shared/installation';
 import { toDateKey } from '../../shared/time';
-import type { ActivitySampler } from '../activity/activity-sampler';
-import { employeeTrackingIntervals } from '../activity/activity-segments';
+import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import {
   type ConsoleDeps,
   type SharedSession,
@@ -12,12 +11,11 @@ import {
   isRecord,
   replyJson,
   sleep,
-} from '../console-deps';
-import { formatHms } from '../frame/console-format';
-import { type UserProfile, screenshotUserName } from '../frame/profile';
-import { Store } from '../frame/store';
-import { everySecond } from '../frame/ticker';
-import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
+} from '../kit/console-deps';
+import { formatHms } from '../kit/console-format';
+import { type UserProfile, screenshotUserName } from '../kit/profile';
+import { Store } from '../kit/store';
+import { everySecond } from '../kit/ticker';
 import { workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {
@@ -40,12 +38,28 @@ export interface TrackingHooks {
   onLogout(): void;
 }
 
+// What the engine asks of the activity sampler and of the screenshot feed it runs beside.
+export interface TrackedActivity {
+  setTracking(tracking: boolean): void;
+  closeOpenSegment(): void;
+  flushActivityBuffer(): Promise<void>;
+  clearLiveFigures(): void;
+  rollIdleDay(): void;
+  forgetOpenSegment(): void;
+  applyHistory(history: unknown): void;
+}
+
+export interface TrackedScreenshots {
+  clearSeen(): void;
+  applyHistory(history: unknown): void;
+}
+
 export class TrackingEngine {
   readonly view = new Store<TrackingView>({ tracking: false, busy: false, ready: false });
   readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
   private startTime: number | null = null;
-  // The session timer's tick, on the console's shared second (see frame/ticker).
+  // The session timer's tick, on the console's shared second (see kit/ticker).
   private sessionTimer: (() => void) | null = null;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
@@ -56,8 +70,8 @@ export class TrackingEngine {
   constructor(
     private readonly deps: ConsoleDeps,
     private readonly session: SharedSession,
-    private readonly sampler: ActivitySampler,
-    private readonly feed: ScreenshotFeed,
+    private readonly sampler: TrackedActivity,
+    private readonly feed: TrackedScreenshots,
     private readonly hooks: TrackingHooks,
   ) {}
 

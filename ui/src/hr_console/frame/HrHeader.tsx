@@ -2,7 +2,7 @@
 // employee dashboard and "Disconnect".
 import { logoAlt, logoAsset } from '../../shared/assets';
 import { formatClockTime, formatLocaleDate } from '../../shared/time';
-import { NotificationCenter } from '../../shell/notifications/NotificationCenter';
+import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
 import { useClock } from './use-clock';
 
 export interface HrHeaderProps {

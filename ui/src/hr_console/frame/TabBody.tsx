@@ -40,11 +40,11 @@ export interface TabStates {
 export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates }) {
   switch (ctx.activeTab) {
     case 'overview':
-      return <OverviewTab ctx={ctx} tab={tabs.overview} />;
+      return <OverviewTab ctx={ctx} tab={tabs.overview} onAddEmployee={tabs.employees.openCreate} />;
     case 'employees':
       return <EmployeesTab ctx={ctx} tab={tabs.employees} />;
     case 'intelligence':
-      return <IntelligenceTab ctx={ctx} tab={tabs.intelligence} />;
+      return <IntelligenceTab ctx={ctx} tab={tabs.intelligence} onAddEmployee={tabs.employees.openCreate} />;
     case 'attendance':
       return <AttendanceTab ctx={ctx} tab={tabs.attendance} />;
     case 'screenshots':

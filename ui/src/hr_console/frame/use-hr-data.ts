@@ -1,7 +1,7 @@
 // The lists the console holds for all its tabs, each replaced by its loader.
 import { useCallback, useMemo, useState } from 'react';
 import type { HrListSetters, HrLoaderName, HrLoadStatus, HrLoadStatuses, HrSharedLists } from '../kit/console-context';
-import type { AttendanceDay, CompanySettings, EmailSettings, EmployeeScreenshots, Holiday, LeaveRequest, ManualHoursEntry, SupportTicket, TeamHoursPoint } from '../kit/records';
+import type { AttendanceDay, CompanySettings, EmailSettings, Holiday, LeaveRequest, ManualHoursEntry, ScreenshotLibrary, SupportTicket, TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 
 export interface HrData {
@@ -20,7 +20,7 @@ export function useHrData(): HrData {
   const [teamHours, setTeamHours] = useState<TeamHoursPoint[]>([]);
   const [supportTickets, setSupportTickets] = useState<SupportTicket[]>([]);
   const [manualHoursRequests, setManualHoursRequests] = useState<ManualHoursEntry[]>([]);
-  const [screenshotLibrary, setScreenshotLibrary] = useState<EmployeeScreenshots[]>([]);
+  const [screenshotLibrary, setScreenshotLibrary] = useState<ScreenshotLibrary>({ groups: [], error: null });
   const [attendanceDay, setAttendanceDay] = useState<AttendanceDay | null>(null);
   const [intelligenceEmployee, setIntelligenceEmployee] = useState<EmployeeRecord | null>(null);
   const lists: HrSharedLists = {

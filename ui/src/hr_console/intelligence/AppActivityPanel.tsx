@@ -5,7 +5,7 @@ import { toDateKey } from '../../shared/time';
 import { DatePicker } from '../kit/DatePicker';
 import { ErrorBanner } from '../kit/Feedback';
 import { appActivityRows } from './app-activity';
-import type { IntelligenceState } from './use-intelligence';
+import type { IntelligenceState } from './use-intelligence-tab';
 
 export function AppActivityPanel({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
   const { activity, activityDay } = intelligence;

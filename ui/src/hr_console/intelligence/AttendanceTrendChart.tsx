@@ -1,8 +1,9 @@
 // "Attendance Trend — Worked vs Missing Hours" of the selected employee, by week, month or year.
 import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { ChoiceButtons } from '../kit/ChoiceButtons';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
 import { trendPeriods } from './app-activity';
-import type { IntelligenceState } from './use-intelligence';
+import type { IntelligenceState } from './use-intelligence-tab';
 
 export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
   const style = chartStyle(isDarkMode);
@@ -10,19 +11,12 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
     <section className="hr-card hr-chart-card" aria-label="Attendance Trend">
       <div className="hr-section-head">
         <h3>Attendance Trend — Worked vs Missing Hours</h3>
-        <div className="hr-segmented" role="group" aria-label="Trend period">
-          {trendPeriods.map((period) => (
-            <button
-              key={period}
-              type="button"
-              className={period === intelligence.trendPeriod ? 'hr-chosen' : undefined}
-              aria-pressed={period === intelligence.trendPeriod}
-              onClick={() => intelligence.setTrendPeriod(period)}
-            >
-              {period}
-            </button>
-          ))}
-        </div>
+        <ChoiceButtons
+          label="Trend period"
+          choices={trendPeriods.map((p) => [p, p] as const)}
+          value={intelligence.trendPeriod}
+          onChange={intelligence.setTrendPeriod}
+        />
       </div>
       {intelligence.trend.length === 0 ? (
         <p className="hr-muted hr-chart-empty">No attendance data available for this period.</p>

@@ -2,6 +2,7 @@
 import { shortDisplayName } from '../../shared/hr-text';
 import { EmployeeAvatar } from '../kit/EmployeeAvatar';
 import { employeeMatches } from '../kit/employee-search';
+import { SearchField } from '../kit/SearchField';
 import type { EmployeeRecord } from '../kit/types';
 
 export interface DeveloperListProps {
@@ -17,10 +18,7 @@ export function DeveloperList({ employees, selectedId, search, onSearch, onSelec
   return (
     <aside className="hr-card hr-developer-list" aria-label="Select Developer">
       <h3>Select Developer</h3>
-      <label className="hr-search">
-        <span className="hr-label">Search</span>
-        <input className="hr-input" type="search" placeholder="Name, email, role, or ID" value={search} onChange={(e) => onSearch(e.target.value)} />
-      </label>
+      <SearchField value={search} onChange={onSearch} placeholder="Name, email, role, or ID" />
       {matching.length === 0 ? (
         <p className="hr-muted">No matching developers</p>
       ) : (

@@ -5,10 +5,10 @@ import type {
   AttendanceDay,
   CompanySettings,
   EmailSettings,
-  EmployeeScreenshots,
   Holiday,
   LeaveRequest,
   ManualHoursEntry,
+  ScreenshotLibrary,
   SupportTicket,
   TeamHoursPoint,
 } from './records';
@@ -24,7 +24,7 @@ export interface HrSharedLists {
   teamHours: TeamHoursPoint[];
   supportTickets: SupportTicket[];
   manualHoursRequests: ManualHoursEntry[];
-  screenshotLibrary: EmployeeScreenshots[];
+  screenshotLibrary: ScreenshotLibrary;
   attendanceDay: AttendanceDay | null;
   // The employee Workforce Intelligence shows; chosen from the overview, the directory or the
   // employee loader (its first employee while none is chosen).

@@ -51,11 +51,34 @@ export interface ManualHoursEntry {
   [field: string]: unknown;
 }
 
+// One screenshot of the library: `image_url` is an absolute address or a path under /static/.
+export interface HrScreenshot {
+  id: number;
+  image_url: string;
+  captured_at?: string | null;
+  active_app?: string | null;
+  window_title?: string | null;
+  session_id?: number | null;
+}
+
+export interface ScreenshotOwner {
+  id: number;
+  name: string;
+  email: string;
+  role: string;
+}
+
 // One employee's group of the screenshot library (GET /tracking/hr/screenshots).
 export interface EmployeeScreenshots {
-  employee: { id: number; name?: string; email?: string; role?: string };
-  screenshots: Array<{ id: number; image_url?: string; captured_at?: string; active_app?: string; window_title?: string; session_id?: number }>;
+  employee: ScreenshotOwner;
+  screenshots: HrScreenshot[];
+}
+
+// The library with the error of its last load, which the Screenshots tab shows itself.
+export interface ScreenshotLibrary {
+  groups: EmployeeScreenshots[];
+  error: string | null;
 }
 
 // The attendance of one employee on one day (GET /attendance/day), in its camelCase form.
-export type AttendanceDay = Record<string, unknown>;
+export type { AttendanceDay } from '../../shared/attendance-records';

@@ -1,7 +1,23 @@
-// The seven figure cards of the summary band, shown on every tab. Placeholder until the overview
-// tab arrives: the slot only.
-import type { TeamFigures } from './team-figures';
+// The seven figure cards of the console's summary band, shown above the tab strip on every tab.
+import './overview.css';
+import { figureCards, type TeamFigures } from './team-figures';
 
-export function FigureCards(_props: { figures: TeamFigures; isDarkMode: boolean }) {
-  return <section className="hr-figure-cards" aria-label="Team figures" />;
+// Both looks draw from the console's colours, so the cards need no dark-mode switch of their own.
+export function FigureCards({ figures }: { figures: TeamFigures; isDarkMode: boolean }) {
+  return (
+    <section className="hr-figures" aria-label="Team figures">
+      {figureCards(figures).map((card) => (
+        <article key={card.title} className="hr-card hr-figure" aria-label={card.title}>
+          <div className="hr-figure-head">
+            <h3>{card.title}</h3>
+            <span className="hr-figure-marker" aria-hidden="true">
+              {card.marker}
+            </span>
+          </div>
+          <p className={`hr-figure-value hr-tone-${card.tone}${card.monospaced ? ' hr-mono' : ''}`}>{card.value}</p>
+          <p className="hr-figure-note">{card.note}</p>
+        </article>
+      ))}
+    </section>
+  );
 }

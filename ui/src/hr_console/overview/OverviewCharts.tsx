@@ -2,8 +2,9 @@
 // and the team's average hours of this week.
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
+import type { TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
-import { productivityBars, teamHoursAxisMax, type TeamHoursPoint } from './overview-grid';
+import { productivityBars, teamHoursAxisMax } from './overview-grid';
 
 export interface OverviewChartsProps {
   tracked: EmployeeRecord[];

@@ -1,5 +1,6 @@
 // The Overview tab's grid of employee cards (period, search and tracking filter, pages of 8) and
 // the rows of its productivity chart.
+import type { TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 import { employeeMatches } from '../kit/employee-search';
 
@@ -71,11 +72,6 @@ export function productivityBars(tracked: EmployeeRecord[]): ProductivityBar[] {
     productivity: seconds(e.productivityScore),
     focus: seconds(e.focusScore),
   }));
-}
-
-export interface TeamHoursPoint {
-  day: string;
-  hours: number;
 }
 
 // The rows of a team-hours reply; a reply that is not a list holds none.

@@ -10,7 +10,7 @@ import {
   teamHoursAxisMax,
   workedForPeriod,
 } from './overview-grid';
-import { figureCards, teamFigures, trackedEmployees } from './summary-figures';
+import { figureCards, teamFigures, trackedEmployees } from './team-figures';
 
 // One organisation for every figure, card and chart row below.
 const employees: EmployeeRecord[] = [
@@ -68,13 +68,13 @@ describe('team figures and cards', () => {
   it('read 0 everywhere for an organisation without tracked employees', () => {
     const figures = teamFigures(employees.slice(3), [], []);
     expect(figures).toEqual({
+      tracked: 0,
       active: 0,
-      totalIdleToday: 0,
-      totalWorkedToday: 0,
+      idleToday: 0,
+      workedToday: 0,
       averageProductivity: 0,
       pendingLeaves: 0,
       openTickets: 0,
-      trackedCount: 0,
     });
   });
 });

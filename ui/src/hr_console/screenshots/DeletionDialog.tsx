@@ -1,8 +1,8 @@
 // The confirmation of a screenshot deletion, with the typed phrase the delete-all action asks for.
 import type { ScreenshotDeletion } from './screenshot-deletion';
-import type { ScreenshotsState } from './use-screenshots';
+import type { ScreenshotsTabState } from './use-screenshots-tab';
 
-export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsState; deletion: ScreenshotDeletion }) {
+export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsTabState; deletion: ScreenshotDeletion }) {
   const busy = shots.deletingKey !== null;
   const phraseMissing = deletion.requirePhrase !== undefined && shots.phrase !== deletion.requirePhrase;
   return (
@@ -16,7 +16,7 @@ export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsState; d
       >
         <div className="hr-dialog-head">
           <h2 id="hr-deletion-title">{deletion.title}</h2>
-          <button type="button" className="hr-icon-button" aria-label="Close" disabled={busy} onClick={shots.closeDeletion}>
+          <button type="button" className="hr-dialog-close" aria-label="Close" disabled={busy} onClick={shots.closeDeletion}>
             ×
           </button>
         </div>
@@ -34,7 +34,7 @@ export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsState; d
             />
           </label>
         )}
-        <div className="hr-dialog-actions">
+        <div className="hr-dialog-foot">
           <button type="button" className="hr-secondary" disabled={busy} onClick={shots.closeDeletion}>
             Cancel
           </button>

@@ -4,9 +4,9 @@ import { useState } from 'react';
 import { screenshotImageUrl, shortDisplayName } from '../../shared/hr-text';
 import { OwnerBadge } from './LibraryGrid';
 import { allVisibleSelected, captureTimeText, employeeView, screenshotLabel, toggleVisible, type EmployeeScreenshots, type HrScreenshot } from './screenshot-library';
-import type { ScreenshotsState } from './use-screenshots';
+import type { ScreenshotsTabState } from './use-screenshots-tab';
 
-export function EmployeeShots({ shots, group }: { shots: ScreenshotsState; group: EmployeeScreenshots }) {
+export function EmployeeShots({ shots, group }: { shots: ScreenshotsTabState; group: EmployeeScreenshots }) {
   const visible = employeeView(group.screenshots, shots.search, shots.dateFilter);
   const visibleIds = visible.map((shot) => shot.id);
   const allSelected = allVisibleSelected(shots.selection, visibleIds);

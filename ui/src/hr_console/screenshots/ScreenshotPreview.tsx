@@ -12,7 +12,7 @@ export function ScreenshotPreview({ shot, onClose }: { shot: HrScreenshot; onClo
             <p className="hr-strong">{shot.active_app || 'Screenshot'}</p>
             <p className="hr-muted">{captureTimeText(shot)}</p>
           </div>
-          <button type="button" className="hr-icon-button" aria-label="Close preview" onClick={onClose}>
+          <button type="button" className="hr-dialog-close" aria-label="Close preview" onClick={onClose}>
             ✕
           </button>
         </div>

@@ -2,27 +2,9 @@
 // the library and employee views.
 import { shortDisplayName } from '../../shared/hr-text';
 import { requiredTimeZone, toDateKey } from '../../shared/time';
+import type { EmployeeScreenshots, HrScreenshot } from '../kit/records';
 
-export interface HrScreenshot {
-  id: number;
-  image_url: string;
-  captured_at?: string | null;
-  active_app?: string | null;
-  window_title?: string | null;
-  session_id?: number | null;
-}
-
-export interface ScreenshotOwner {
-  id: number;
-  name: string;
-  email: string;
-  role: string;
-}
-
-export interface EmployeeScreenshots {
-  employee: ScreenshotOwner;
-  screenshots: HrScreenshot[];
-}
+export type { EmployeeScreenshots, HrScreenshot, ScreenshotOwner } from '../kit/records';
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);

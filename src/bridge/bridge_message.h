@@ -1,0 +1,37 @@
+// The host's reading of what the page posts to the bridge, free of WebKit so that tests reach it:
+// the sender's address test and the decoding of a message into a command name and its arguments.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/json.h"
+#include "common/result.h"
+
+namespace vz::bridge {
+
+// A message larger than this is refused unread. The largest messages the UI sends are HTTP
+// request bodies (a profile picture, base64) and report payloads, both far below it.
+inline constexpr std::size_t kMaxMessageBytes = 64u * 1024 * 1024;
+// Objects and arrays nested deeper than this are refused before they are parsed; the UI's
+// deepest message (a report payload) nests six levels.
+inline constexpr std::size_t kMaxMessageDepth = 64;
+
+struct BridgeMessage {
+  std::string name;
+  Json args;  // an object when the message carried none
+};
+
+// Decodes `{"name": "...", "args": ...}`. Errors are the reply texts of the refusal.
+Result<BridgeMessage> decode_message(std::string_view text);
+
+// The deepest nesting of objects and arrays in a JSON text, strings skipped; stops counting once
+// `limit` is passed and returns limit + 1.
+std::size_t nesting_depth(std::string_view text, std::size_t limit);
+
+// True when `uri` is a page of the application's own origin: it starts with `page_prefix`
+// ("app://localhost/").
+bool is_app_page(std::string_view page_prefix, std::string_view uri);
+
+}  // namespace vz::bridge

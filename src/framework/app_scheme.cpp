@@ -1,0 +1,57 @@
+// The app scheme: the embedded assets by exact path, the content-security policy on index.html.
+#include <string>
+
+#include "framework/app_state.h"
+
+namespace vz::framework {
+namespace {
+
+void finish_not_found(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const EmbeddedAsset* asset = path == nullptr ? nullptr : find_asset(*g_app->context.assets, path);
+  if (asset == nullptr) {
+    finish_not_found(request);
+    return;
+  }
+  auto bytes = decompress_asset(*asset);
+  if (!bytes) {
+    finish_not_found(request);
+    return;
+  }
+  std::string* owned = new std::string(std::move(bytes).value());
+  GBytes* data = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
+  const std::string type(content_type_for(asset->path));
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  if (type == "text/html") {
+    soup_message_headers_append(headers, "Content-Security-Policy", g_app->context.csp.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(data);
+}
+
+}  // namespace
+
+void install_app_scheme(WebKitWebContext* context) {
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
+  webkit_web_context_register_uri_scheme(context, "app", on_app_scheme, nullptr, nullptr);
+}
+
+}  // namespace vz::framework

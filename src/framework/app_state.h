@@ -1,0 +1,42 @@
+// The one application of the process, shared by the rooms of the framework layer: the event
+// emitter, the bridge, the app scheme and the window. Main thread only.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app_context.h"
+#include "framework/application.h"
+#include "framework/plugins.h"
+
+namespace vz::framework {
+
+struct AppState {
+  AppContext context;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  CommandHandler handler = nullptr;
+  AppHandlePtr handle;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;  // weak: cleared when the view is destroyed
+  std::string page_prefix;        // "app://localhost/"
+};
+
+// Set once before the window is made; it lives until the process ends.
+extern AppState* g_app;
+
+// The application handle given to every command: events to the page, the known folders.
+AppHandlePtr make_app_handle(std::string identifier);
+
+// Registers the bridge's message handler and injects the page side of the bridge.
+Status install_bridge(WebKitUserContentManager* content, const AppState& app);
+
+// Serves the embedded assets under the app scheme.
+void install_app_scheme(WebKitWebContext* context);
+
+// Creates the web context, the web view and the window "main", and loads the first page.
+Status create_window(AppState& app);
+
+}  // namespace vz::framework

@@ -1,0 +1,109 @@
+// The bridge: the page's messages decoded, checked and handed to the plugins or the command
+// handler; the reply returned on the main thread, whichever thread answers.
+#include <memory>
+#include <string>
+
+#include "bridge/bridge_message.h"
+#include "framework/app_state.h"
+#include "framework/bridge_script.h"
+#include "framework/main_loop.h"
+
+namespace vz::framework {
+namespace {
+
+std::string reply_message(bool ok, const std::string& text) {
+  if (ok) return "{\"ok\":true,\"value\":" + text + "}";
+  return "{\"ok\":false,\"error\":" + to_compact_json(Json(text)) + "}";
+}
+
+// Holds a reply of WebKit until the call is answered; released on the main thread.
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js;
+  PendingReply(WebKitScriptMessageReply* r, JSCContext* j)
+      : reply(webkit_script_message_reply_ref(r)), js(JSC_CONTEXT(g_object_ref(j))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+  }
+  void answer(const std::string& message) {
+    JSCValue* value = jsc_value_new_string(js, message.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  }
+};
+
+ReplyChannel make_reply_channel(WebKitScriptMessageReply* reply, JSCValue* message) {
+  auto pending = std::shared_ptr<PendingReply>(
+      new PendingReply(reply, jsc_value_get_context(message)), [](PendingReply* p) {
+        if (g_main_context_is_owner(nullptr)) {
+          delete p;
+        } else {
+          post_to_main([p] { delete p; });
+        }
+      });
+  return ReplyChannel([pending](bool ok, std::string text) {
+    std::string out = reply_message(ok, text);
+    if (g_main_context_is_owner(nullptr)) {
+      pending->answer(out);
+    } else {
+      post_to_main([pending, out = std::move(out)] { pending->answer(out); });
+    }
+  });
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer) {
+  try {
+    ReplyChannel channel = make_reply_channel(reply, message);
+    // Only the app's own page may call the host.
+    const char* uri = g_app->view == nullptr ? nullptr : webkit_web_view_get_uri(g_app->view);
+    if (uri == nullptr || !bridge::is_app_page(g_app->page_prefix, uri)) {
+      channel.reject("IPC call refused: the sender is not the application's own origin");
+      return TRUE;
+    }
+    if (!jsc_value_is_string(message)) {
+      channel.reject("invalid IPC message");
+      return TRUE;
+    }
+    char* raw = jsc_value_to_string(message);
+    auto decoded = bridge::decode_message(raw ? raw : "");
+    g_free(raw);
+    if (!decoded) {
+      channel.reject(decoded.error());
+      return TRUE;
+    }
+    CommandCall call;
+    call.name = std::move(decoded->name);
+    call.args = std::move(decoded->args);
+    call.app = g_app->handle;
+    call.reply = std::move(channel);
+    if (route_plugin_call(g_app->plugins, call)) return TRUE;
+    if (g_app->handler != nullptr && g_app->handler(call)) return TRUE;
+    call.reply.reject("Command " + call.name + " not found");
+  } catch (...) {
+    // Exceptions never cross into GLib; the reply, if still held, is released unanswered.
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+Status install_bridge(WebKitUserContentManager* content, const AppState& app) {
+  const std::string pattern = app.page_prefix + "*";
+  const char* allow[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content, "script-message-with-reply-received::vz", G_CALLBACK(on_script_message),
+                   nullptr);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "vz",
+                                                                              nullptr)) {
+    return fail("the bridge cannot be registered");
+  }
+  return ok_status();
+}
+
+}  // namespace vz::framework

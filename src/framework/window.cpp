@@ -1,0 +1,130 @@
+// The window "main": its web context, web view and GTK window, the navigation policy that keeps
+// the view on the app's own pages, and the hand-over of the view to automation in test builds.
+#include <string>
+
+#include "bridge/bridge_message.h"
+#include "framework/app_state.h"
+#include "framework/webview_tuning.h"
+
+namespace vz::framework {
+
+extern const unsigned char kWindowIconPng[];
+extern const std::size_t kWindowIconPngSize;
+
+namespace {
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (uri != nullptr && bridge::is_app_page(g_app->page_prefix, uri)) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+void on_view_close(WebKitWebView*, gpointer) {
+  if (g_app->window != nullptr) gtk_widget_destroy(g_app->window);
+}
+
+#ifdef VZ_ENABLE_AUTOMATION
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return g_app->view; }
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "veraro-zuzova");
+  webkit_application_info_set_version(info, 0, 2, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
+}
+#endif
+
+void set_default_icon() {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader == nullptr) return;
+  if (gdk_pixbuf_loader_write(loader, kWindowIconPng, kWindowIconPngSize, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  }
+  g_object_unref(loader);
+}
+
+}  // namespace
+
+Status create_window(AppState& app) {
+  WebKitWebContext* context = webkit_web_context_new();
+  if (context == nullptr) return fail("the web context cannot be created");
+  // One page, no back-forward list to keep warm: the smallest cache model fits.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  install_app_scheme(context);
+
+  bool automation = false;
+#ifdef VZ_ENABLE_AUTOMATION
+  // WebKitWebDriver starts the program with this variable set.
+  automation = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  if (automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+  }
+#endif
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  Status bridge = install_bridge(content, app);
+  if (!bridge) return bridge;
+
+  WebKitSettings* settings = webkit_settings_new();
+#ifdef VZ_DEVTOOLS
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+#else
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+#endif
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (automation) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+
+  GObject* object = G_OBJECT(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+      settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  if (object == nullptr) return fail("the web view cannot be created");
+  app.view = WEBKIT_WEB_VIEW(object);
+  g_object_add_weak_pointer(object, reinterpret_cast<gpointer*>(&app.view));
+  g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(app.view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(app.view, "close", G_CALLBACK(on_view_close), nullptr);
+
+  set_default_icon();
+  app.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (app.window == nullptr) return fail("the window cannot be created");
+  g_object_add_weak_pointer(G_OBJECT(app.window), reinterpret_cast<gpointer*>(&app.window));
+  const WindowConfig& w = app.context.config.window;
+  gtk_window_set_title(GTK_WINDOW(app.window), w.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(app.window), w.width, w.height);
+  gtk_widget_set_name(app.window, w.label.c_str());
+  g_signal_connect(app.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
+
+  follow_window_occlusion(app.window, GTK_WIDGET(app.view));
+  webkit_web_view_load_uri(app.view, (app.page_prefix + w.url).c_str());
+  gtk_widget_show_all(app.window);
+  return ok_status();
+}
+
+}  // namespace vz::framework

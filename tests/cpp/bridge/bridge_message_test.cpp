@@ -1,0 +1,89 @@
+// What the bridge accepts from the page: the sender's address and the message's shape and size.
+#include "bridge/bridge_message.h"
+
+#include <gtest/gtest.h>
+
+namespace vz::bridge {
+namespace {
+
+std::string nested(std::size_t depth) {
+  return "{\"name\":\"save_hr_report_pdf\",\"args\":{\"payload\":" + std::string(depth, '[') +
+         std::string(depth, ']') + "}}";
+}
+
+struct DecodeCase {
+  std::string text;
+  std::string error;  // empty: decodes
+};
+
+class DecodeMessage : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeMessage, RefusesWhatIsNotACall) {
+  auto decoded = decode_message(GetParam().text);
+  if (GetParam().error.empty()) {
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+  } else {
+    ASSERT_FALSE(decoded.ok()) << GetParam().text.substr(0, 80);
+    EXPECT_EQ(decoded.error(), GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeMessage,
+    ::testing::Values(
+        DecodeCase{"{\"name\":\"get_idle_time\"}", ""},
+        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{}}", ""},
+        DecodeCase{"", "invalid IPC message"}, DecodeCase{"not json", "invalid IPC message"},
+        DecodeCase{"{\"name\":\"a\"", "invalid IPC message"},
+        DecodeCase{"[\"get_idle_time\"]", "invalid IPC message"},
+        DecodeCase{"{\"args\":{}}", "invalid IPC message"},
+        DecodeCase{"{\"name\":5}", "invalid IPC message"},
+        // Brackets inside strings are not nesting.
+        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"" + std::string(100'000, '[') + "\"}}", ""},
+        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"\\\"" + std::string(100, '{') + "\"}}", ""},
+        DecodeCase{nested(kMaxMessageDepth - 2), ""},
+        DecodeCase{nested(kMaxMessageDepth - 1),
+                   "invalid IPC message: nested deeper than 64 levels"},
+        DecodeCase{nested(90'000), "invalid IPC message: nested deeper than 64 levels"}));
+
+TEST(DecodeMessage, KeepsTheNameAndTheArguments) {
+  auto decoded = decode_message("{\"name\":\"log_updater_event\",\"args\":{\"event\":\"e\"}}");
+  ASSERT_TRUE(decoded.ok());
+  EXPECT_EQ(decoded->name, "log_updater_event");
+  EXPECT_EQ(decoded->args, Json({{"event", "e"}}));
+  auto bare = decode_message("{\"name\":\"get_idle_time\"}");
+  ASSERT_TRUE(bare.ok());
+  EXPECT_EQ(bare->args, Json::object());
+}
+
+TEST(DecodeMessage, RefusesAnOverLargeMessageUnread) {
+  std::string text = "{\"name\":\"x\",\"args\":{\"t\":\"";
+  text.append(kMaxMessageBytes, 'a');
+  text.append("\"}}");
+  auto decoded = decode_message(text);
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_EQ(decoded.error(), "invalid IPC message: larger than 67108864 bytes");
+}
+
+struct PageCase {
+  std::string uri;
+  bool app_page;
+};
+
+class AppPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(AppPage, OnlyTheAppOriginIsTheApp) {
+  EXPECT_EQ(is_app_page("app://localhost/", GetParam().uri), GetParam().app_page) << GetParam().uri;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppPage,
+    ::testing::Values(PageCase{"app://localhost/", true},
+                      PageCase{"app://localhost/index.html#/x", true},
+                      PageCase{"app://localhost", false}, PageCase{"app://localhost.evil/", false},
+                      PageCase{"app://localhostx/", false}, PageCase{"APP://localhost/", false},
+                      PageCase{"http://localhost/", false}, PageCase{"about:blank", false},
+                      PageCase{"about:srcdoc", false}, PageCase{"", false}));
+
+}  // namespace
+}  // namespace vz::bridge

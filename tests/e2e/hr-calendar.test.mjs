@@ -1,0 +1,131 @@
+// The Holiday Calendar tab in Chromium against the fake backend: the built-in holidays beside the
+// stored items, the office-leave switch and its checks of the backend's answer, and adding,
+// editing and deleting an announcement with the window's own confirmation.
+import { after, before, beforeEach, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { startBackend } from '../fakes/backend.mjs';
+import { launchBrowser, waitUntil } from './lib/browser.mjs';
+import { openHrConsole } from './lib/hr-console.mjs';
+
+describe('HR holiday calendar', () => {
+  let backend;
+  let browser;
+  before(async () => {
+    backend = await startBackend({ port: 0 });
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await backend?.close();
+  });
+  beforeEach(() => backend.reset());
+
+  const rowOf = (tab, name) => tab.getByRole('row').filter({ has: tab.page().getByRole('cell', { name, exact: true }) });
+
+  it('marks a built-in holiday as office leave, and refuses an answer without office_leave', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Holiday Calendar');
+      const list = page.getByRole('region', { name: 'Calendar Items' });
+      const christmas = rowOf(list, 'Christmas Day');
+      assert.equal(await christmas.getByRole('cell', { name: 'Read-only' }).count(), 1);
+
+      backend.fail({ method: 'POST', path: '/holidays', status: 200, body: { id: 55 }, times: 1 });
+      await christmas.getByRole('button', { name: /Working Day/ }).click();
+      await page.getByText('Office leave was not updated. The server response did not include office_leave.').waitFor();
+      await christmas.getByRole('button', { name: /Working Day/ }).waitFor();
+
+      await christmas.getByRole('button', { name: /Working Day/ }).click();
+      await page.getByText('Christmas Day is now marked as office leave.').waitFor();
+      await christmas.getByRole('button', { name: /Office Leave/ }).waitFor();
+      const posts = ui.requests('POST', '/holidays');
+      assert.deepEqual(posts.at(-1).body, { date: '2026-12-25', name: 'Christmas Day', description: '', type: 'Mercantile', office_leave: true });
+      assert.equal(backend.state.holidays.filter((h) => h.name === 'Christmas Day').length, 1, 'stored once');
+      // Listed once, as the built-in row, which lends the stored value.
+      assert.equal(await rowOf(list, 'Christmas Day').count(), 1);
+      assert.equal(await rowOf(list, 'Christmas Day').getByRole('cell', { name: 'Official' }).count(), 1);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('adds, edits and deletes an announcement; the dialog checks its fields first', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Holiday Calendar');
+      const tab = page.getByRole('region', { name: 'Holiday Calendar' });
+      await tab.getByRole('button', { name: '+ Add Calendar Item' }).click();
+      const dialog = page.getByRole('dialog', { name: 'Add Calendar Item' });
+      await dialog.getByRole('button', { name: 'Other' }).click();
+      await dialog.getByLabel('Category name').fill('   ');
+      await dialog.getByRole('button', { name: 'Save Calendar Item' }).click();
+      await dialog.getByText('Please fix the highlighted fields before submitting.').waitFor();
+      for (const text of ['Please select a date.', 'Please enter a holiday name.', 'Please enter a category name.']) await dialog.getByText(text).waitFor();
+      assert.equal(ui.requests('POST', '/holidays').length, 0);
+
+      await dialog.getByRole('button', { name: 'Announcement' }).click();
+      await dialog.getByRole('button', { name: /^Date/ }).click();
+      await page.getByRole('button', { name: '2026-12-18', exact: true }).click();
+      await dialog.getByPlaceholder('e.g. Staff meeting reminder').fill('Year-end party');
+      await dialog.getByRole('button', { name: 'Save Calendar Item' }).click();
+      await dialog.getByText('Calendar item added successfully!').waitFor();
+      await page.clock.runFor(1000);
+      await dialog.waitFor({ state: 'detached' });
+      const created = ui.requests('POST', '/holidays').at(-1).body;
+      assert.equal(created.category, 'Announcement');
+      assert.equal(created.type, 'Company');
+      assert.equal(created.office_leave, false);
+      assert.match(created.date, /^2026-12-18$/);
+
+      const list = page.getByRole('region', { name: 'Calendar Items' });
+      const row = rowOf(list, 'Year-end party');
+      await row.getByRole('button', { name: 'Edit' }).click();
+      const edit = page.getByRole('dialog', { name: 'Edit Calendar Item' });
+      await edit.getByText('Locked').waitFor();
+      await edit.getByRole('combobox').selectOption('Postponed');
+      await edit.getByRole('button', { name: 'Save Calendar Item' }).click();
+      await edit.getByText('Calendar item updated successfully!').waitFor();
+      const id = backend.state.holidays.find((h) => h.name === 'Year-end party').id;
+      await waitUntil(() => ui.requests('PATCH', `/holidays/${id}`).length === 1, 'the edit');
+      assert.equal(ui.requests('PATCH', `/holidays/${id}`)[0].body.status, 'Postponed');
+      await page.clock.runFor(1000);
+      await edit.waitFor({ state: 'detached' });
+
+      // Cancel first: nothing is deleted; then accept.
+      page.once('dialog', (confirm) => void confirm.dismiss());
+      await row.getByRole('button', { name: 'Delete' }).click();
+      await page.waitForTimeout(100);
+      assert.equal(ui.requests('DELETE', `/holidays/${id}`).length, 0);
+      page.once('dialog', (confirm) => {
+        assert.equal(confirm.message(), 'Are you sure you want to delete this calendar item?');
+        void confirm.accept();
+      });
+      await row.getByRole('button', { name: 'Delete' }).click();
+      await page.getByText('Holiday deleted successfully.').waitFor();
+      await row.waitFor({ state: 'detached' });
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('draws the month with its leading empty cells and the office leave of the day', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Holiday Calendar');
+      const month = page.getByRole('region', { name: 'Month view' });
+      await month.getByRole('heading', { name: 'December 2026' }).waitFor();
+      // December 2026 begins on a Tuesday.
+      assert.equal(await month.locator('.hr-month-empty').count(), 2);
+      await month.getByRole('button', { name: 'January →' }).waitFor();
+      await month.getByRole('button', { name: '← November' }).click();
+      await month.getByRole('heading', { name: 'November 2026' }).waitFor();
+      // November 2026 begins on a Sunday.
+      assert.equal(await month.locator('.hr-month-empty').count(), 0);
+    } finally {
+      await ui.close();
+    }
+  });
+});

@@ -1,0 +1,93 @@
+// The console's four sounds. Each has its audio object from mount on, and its bytes are fetched
+// from the bundle then, so a play starts at once from a blob: URL (the one kind of media source
+// the host's web view plays here). The object gets its source only for a play and gives it up
+// when the play is over: a media element with a source holds a decoding pipeline and its threads
+// in the web view, and the console stays open all day for a few short sounds. Muted sounds are
+// never started.
+import { useCallback, useEffect, useRef } from 'react';
+import type { SoundName } from './console-deps';
+import logoutSound from '../../assets/2570-preview.mp3';
+import screenshotSound from '../../assets/2571-preview.mp3';
+import startTrackSound from '../../assets/2568-preview.mp3';
+import stopTrackSound from '../../assets/2569-preview.mp3';
+
+export const soundAssets: Record<SoundName, string> = {
+  startTrack: startTrackSound,
+  stopTrack: stopTrackSound,
+  screenshot: screenshotSound,
+  logout: logoutSound,
+};
+
+interface LoadedSound {
+  audio: HTMLAudioElement;
+  blobUrl: string | null;
+}
+
+// Gives up the element's source, and with it the pipeline that plays it.
+function release(audio: HTMLAudioElement) {
+  audio.pause();
+  if (!audio.hasAttribute('src')) return;
+  audio.removeAttribute('src');
+  audio.load();
+}
+
+export function useSounds(muted: boolean): (sound: SoundName) => void {
+  const sounds = useRef<Partial<Record<SoundName, LoadedSound>>>({});
+  const mutedRef = useRef(muted);
+  mutedRef.current = muted;
+
+  useEffect(() => {
+    let gone = false;
+    const loaded = sounds.current;
+    for (const name of Object.keys(soundAssets) as SoundName[]) {
+      const audio = new Audio();
+      audio.preload = 'auto';
+      audio.loop = false;
+      audio.muted = mutedRef.current;
+      const over = () => release(audio);
+      audio.addEventListener('ended', over);
+      audio.addEventListener('error', over);
+      const entry: LoadedSound = { audio, blobUrl: null };
+      loaded[name] = entry;
+      fetch(soundAssets[name])
+        .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+        .then((blob) => {
+          if (!gone) entry.blobUrl = URL.createObjectURL(blob);
+        })
+        .catch(() => {
+          // A sound that cannot be loaded stays silent; nothing else depends on it.
+        });
+    }
+    return () => {
+      gone = true;
+      for (const entry of Object.values(loaded)) {
+        if (!entry) continue;
+        release(entry.audio);
+        if (entry.blobUrl) URL.revokeObjectURL(entry.blobUrl);
+      }
+      sounds.current = {};
+    };
+  }, []);
+
+  useEffect(() => {
+    for (const entry of Object.values(sounds.current)) {
+      if (!entry) continue;
+      entry.audio.muted = muted;
+      if (muted) release(entry.audio);
+    }
+  }, [muted]);
+
+  return useCallback((sound: SoundName) => {
+    if (mutedRef.current) return;
+    const entry = sounds.current[sound];
+    if (!entry?.blobUrl) return;
+    const { audio } = entry;
+    try {
+      if (audio.getAttribute('src') !== entry.blobUrl) audio.src = entry.blobUrl;
+      audio.currentTime = 0;
+      void audio.play()?.catch(() => release(audio));
+    } catch {
+      // A failed play is ignored.
+    }
+  }, []);
+}

@@ -1,0 +1,89 @@
+// The month view of the company calendar: the bar with the neighbouring months, the legend and
+// the grid of days with their items.
+import { monthGrid } from '../../shared/hr-text';
+import { toDateKey } from '../../shared/time';
+import { calendarItemStatus, type CalendarItem } from './calendar-items';
+import { cellTone, itemTone, monthOnly, monthTitle } from './calendar-look';
+
+const weekdays = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+const legend: Array<[string, string]> = [
+  ['Office Leave', 'emerald'],
+  ['Mercantile', 'orange'],
+  ['Public', 'sky'],
+  ['Company', 'purple'],
+  ['Announcement', 'pink'],
+  ['Event', 'indigo'],
+];
+
+export interface MonthViewProps {
+  month: Date;
+  items: CalendarItem[];
+  onMonth: (month: Date) => void;
+  onOpen: (item: CalendarItem) => void;
+}
+
+export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
+  const previous = new Date(month.getFullYear(), month.getMonth() - 1, 1);
+  const next = new Date(month.getFullYear(), month.getMonth() + 1, 1);
+  const todayKey = toDateKey(new Date());
+  return (
+    <section className="hr-card hr-month" aria-label="Month view">
+      <div className="hr-month-bar">
+        <button type="button" className="hr-secondary" onClick={() => onMonth(previous)}>
+          ← {monthOnly(previous)}
+        </button>
+        <h3>{monthTitle(month)}</h3>
+        <button type="button" className="hr-secondary" onClick={() => onMonth(next)}>
+          {monthOnly(next)} →
+        </button>
+      </div>
+      <ul className="hr-month-legend">
+        {legend.map(([label, tone]) => (
+          <li key={label} className={`hr-cal-${tone}`}>
+            {label}
+          </li>
+        ))}
+      </ul>
+      <div className="hr-month-grid" role="grid">
+        {weekdays.map((day) => (
+          <div key={day} className="hr-month-weekday">
+            {day}
+          </div>
+        ))}
+        {monthGrid(month).map((date, index) => {
+          if (!date) return <div key={`empty-${index}`} className="hr-month-cell hr-month-empty" />;
+          const key = toDateKey(date);
+          const dayItems = items.filter((item) => item.date === key);
+          const officeLeave = dayItems.some((item) => item.category === 'Holiday' && item.office_leave);
+          return (
+            <div key={key} className={`hr-month-cell hr-cal-${cellTone(dayItems)} ${key === todayKey ? 'hr-month-today' : ''}`} aria-label={key}>
+              <div className="hr-month-cell-head">
+                <span className="hr-month-day">{date.getDate()}</span>
+                {officeLeave && (
+                  <span className="hr-cal-badge" title="Office leave">
+                    Office Leave
+                  </span>
+                )}
+                {dayItems.length > 0 && <span className="hr-muted hr-small">{dayItems.length}</span>}
+              </div>
+              {dayItems.slice(0, 2).map((item) => (
+                <button
+                  key={`${item.id}-${item.name}`}
+                  type="button"
+                  className={`hr-month-item hr-cal-${itemTone(item)}`}
+                  disabled={item.category === 'Holiday'}
+                  onClick={() => onOpen(item)}
+                >
+                  {item.category === 'Holiday' ? (item.office_leave ? 'Office Leave · ' : '') : `${item.category} · `}
+                  {item.name}
+                  {item.category !== 'Holiday' && ` · ${calendarItemStatus(item, todayKey)}`}
+                </button>
+              ))}
+              {dayItems.length > 2 && <span className="hr-muted hr-small">+{dayItems.length - 2} more</span>}
+            </div>
+          );
+        })}
+      </div>
+    </section>
+  );
+}
