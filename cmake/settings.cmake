@@ -6,6 +6,8 @@ set(VZ_BACKEND_HOST "localhost" CACHE STRING "Backend host name of the two furth
 set(VZ_UPDATE_ENDPOINT "https://localhost:8443/version/latest.json" CACHE STRING "Update manifest URL (https)")
 set(VZ_UPDATER_PUBKEY "" CACHE STRING "minisign public key of update packages (base64 of the key file)")
 set(VZ_DESIGNATED_HR_EMAIL "hr@veraro.test" CACHE STRING "The designated HR account (designatedHrEmail)")
+set(VZ_DEFAULT_SMTP_HOST "smtp.veraro.test" CACHE STRING "Mail server the e-mail settings offer before the backend names one")
+set(VZ_TERMINAL_SERVER_URL "http://127.0.0.1:81" CACHE STRING "The attendance-terminal server's address the connection form starts with")
 set(CLOUDINARY_API_HOST "localhost:8443" CACHE STRING "Media-hosting upload host[:port]")
 set(CLOUDINARY_DELIVERY_HOST "localhost:8443" CACHE STRING "Media-hosting image delivery host[:port]")
 set(CLOUDINARY_CLOUD_NAME "veraro-dev" CACHE STRING "Media-hosting cloud name")

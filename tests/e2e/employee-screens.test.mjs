@@ -235,6 +235,41 @@ describe('employee console: screens', () => {
     }
   });
 
+  it('keeps the chart period when the Analytics tab is shown again', async () => {
+    const ui = await openConsole(browser, backend);
+    try {
+      const { page } = ui;
+      const periods = () => ui.requests('GET', '/analytics/worked-hours').map((r) => r.query.period);
+      const month = page.getByRole('button', { name: 'MONTH', exact: true });
+      await page.getByRole('tab', { name: 'Analytics' }).click();
+      await waitUntil(() => periods().length === 1, 'the week chart');
+      await month.click();
+      await waitUntil(() => periods().length === 2, 'the month chart');
+      await page.getByRole('tab', { name: 'Attendance' }).click();
+      await page.getByRole('tab', { name: 'Analytics' }).click();
+      await waitUntil(() => periods().length === 3, 'the chart loaded again');
+      assert.deepEqual(periods(), ['week', 'month', 'month']);
+      assert.equal(await month.getAttribute('aria-pressed'), 'true');
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('shows the first letter of the name as written on the avatar', async () => {
+    backend.state.users.find((u) => u.email === employee).full_name = 'nimal perera';
+    const ui = await openConsole(browser, backend);
+    try {
+      const avatar = ui.page.getByRole('button', { name: 'Profile menu' });
+      await waitUntil(async () => (await avatar.textContent()) === 'n', 'the avatar letter');
+      await avatar.click();
+      await ui.page.getByRole('menuitem', { name: 'Settings' }).click();
+      const dialog = ui.page.getByRole('dialog', { name: 'Edit Profile' });
+      await dialog.getByText('n', { exact: true }).waitFor();
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('uploads a new picture with the profile form and changes the password', async () => {
     const ui = await openConsole(browser, backend);
     try {

@@ -84,6 +84,29 @@ describe('notification centre', () => {
     }
   });
 
+  it('a toast of a notification already read from the list does not mark it read again', async () => {
+    backend.state.notify(employee, { id: 'old', title: 'Older', created_at: minutesAgo(5) });
+    const { ui, bell, panel } = await signedIn();
+    try {
+      await waitUntil(async () => (await bell.getAttribute('aria-label')) === '1 unread notifications', 'the first list');
+      await bell.click();
+      await panel.getByText('Older').waitFor();
+      backend.state.notify(employee, { id: 'new', title: 'Fresh', message: 'pushed' });
+      const toast = ui.page.getByRole('status').filter({ hasText: 'Fresh' });
+      await toast.waitFor();
+      await waitUntil(async () => (await bell.getAttribute('aria-label')) === '2 unread notifications', 'the push');
+      await panel.getByText('Fresh').click();
+      await waitUntil(async () => (await bell.getAttribute('aria-label')) === '1 unread notifications', 'read from the list');
+      await toast.click();
+      await waitUntil(async () => (await toast.count()) === 0, 'the toast to go');
+      await settle();
+      assert.deepEqual(backend.requests().filter((r) => r.method === 'PATCH').map((r) => r.path), ['/notifications/new/read']);
+      assert.equal(await bell.getAttribute('aria-label'), '1 unread notifications');
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('the read request of an id with path characters stays one segment', async () => {
     backend.state.notify(employee, { id: '../../auth/logout', title: 'Odd id' });
     const { ui, bell, panel } = await signedIn();

@@ -115,8 +115,19 @@ function createEmployee(data, body) {
     department: { id: department.id, dept_name: department.dept_name },
     area: areas.map((a) => ({ id: a.id, area_name: a.area_name })),
   };
-  data.employees.push(employee);
+  data.employees = [...data.employees, employee];
   return { status: 201, body: employee };
+}
+
+// Sorted copies of the lists, made once per list and ordering (a list of 19,900 transactions
+// is read in 199 pages).
+const sortedCache = new WeakMap();
+function orderedOnce(rows, ordering) {
+  if (!ordering) return rows;
+  let byOrdering = sortedCache.get(rows);
+  if (!byOrdering) sortedCache.set(rows, (byOrdering = new Map()));
+  if (!byOrdering.has(ordering)) byOrdering.set(ordering, ordered(rows, ordering));
+  return byOrdering.get(ordering);
 }
 
 function listPage(rows, query, mode, pathname) {
@@ -131,7 +142,7 @@ function listPage(rows, query, mode, pathname) {
     data = Array.from({ length: limit }, (_, i) => ({ id: (page - 1) * limit + i + 1 }));
     count = null;
   } else {
-    const all = ordered(rows, query.get('ordering'));
+    const all = orderedOnce(rows, query.get('ordering'));
     data = all.slice((page - 1) * limit, page * limit);
     if (page > 1 && data.length === 0) return { status: 404, body: { detail: 'Invalid page.' } };
     count = all.length;

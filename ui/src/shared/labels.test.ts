@@ -16,6 +16,11 @@ describe('verifyTypeLabel', () => {
     [0, '—', '0'],
     [false, '—', 'false'],
     ['', '—', '—'],
+    // Names every object inherits are no verify types.
+    ['constructor', 'constructor', 'constructor'],
+    ['toString', 'toString', 'toString'],
+    ['__proto__', '__proto__', '__proto__'],
+    ['hasOwnProperty', 'hasOwnProperty', 'hasOwnProperty'],
     [null, '—', '—'],
     [undefined, '—', '—'],
   ])('%o gives %s (standard) and %s (biometric)', (value, standard, biometric) => {

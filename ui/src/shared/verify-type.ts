@@ -24,5 +24,5 @@ export function verifyTypeLabel(
   const missing = variant === 'standard' ? !value : value === null || value === undefined || value === '';
   if (missing) return '—';
   const text = String(value);
-  return verifyTypeLabels[text] ?? text;
+  return Object.hasOwn(verifyTypeLabels, text) ? verifyTypeLabels[text] : text;
 }

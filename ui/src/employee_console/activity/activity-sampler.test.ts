@@ -52,7 +52,8 @@ describe('activity flush', () => {
     { name: 'no reply: again', first: 'no-reply', batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
     { name: '401: kept until the sign-out', first: { status: 401 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
     { name: '429: again', first: { status: 429 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
-    { name: '422: refused for good, dropped', first: { status: 422 }, batches: [['A', 'B'], ['C']], singles: [], kept: [] },
+    { name: '422: each segment once alone', first: { status: 422 }, batches: [['A', 'B'], ['A'], ['B'], ['C']], singles: [], kept: [] },
+    { name: '413: each segment once alone', first: { status: 413 }, batches: [['A', 'B'], ['A'], ['B'], ['C']], singles: [], kept: [] },
   ])('$name', async (c) => {
     let calls = 0;
     world.answer('sendActivityBatch', () => (calls++ === 0 ? c.first : { status: 200 }));
@@ -66,7 +67,30 @@ describe('activity flush', () => {
     expect(batches()).toEqual(c.batches);
     expect(singles()).toEqual(c.singles);
     expect(sampler.pendingSegments().map((s) => s.app_name)).toEqual(c.kept);
-    expect(world.warnings.length).toBe(c.first !== 'no-reply' && c.first.status === 422 ? 1 : 0);
+    expect(world.warnings).toEqual([]);
+  });
+
+  it('a refused batch loses only the segments refused alone, and keeps those that may go later', async () => {
+    world.answer('sendActivityBatch', (segments) => {
+      const apps = (segments as ActivitySegment[]).map((s) => s.app_name);
+      if (apps.length > 1) return { status: 413 };
+      return apps[0] === 'A' ? { status: 422 } : apps[0] === 'B' ? { status: 503 } : { status: 200 };
+    });
+    sampler.setTracking(true);
+    await show('B');
+    await show('C');
+    await show('D');
+    await sampler.flushActivityBuffer();
+    expect(batches()).toEqual([['A', 'B', 'C'], ['A'], ['B'], ['C']]);
+    expect(sampler.pendingSegments().map((s) => s.app_name)).toEqual(['B']);
+    expect(world.warnings).toHaveLength(1);
+    expect(String(world.warnings[0])).toContain('A (5 s)');
+    // A single segment refused for good is not sent again.
+    world.answer('sendActivityBatch', { status: 422 });
+    await sampler.flushActivityBuffer();
+    expect(batches().slice(4)).toEqual([['B']]);
+    expect(sampler.pendingSegments()).toEqual([]);
+    expect(world.warnings).toHaveLength(2);
   });
 
   it('a 404 batch whose single sends fail loses only those segments', async () => {

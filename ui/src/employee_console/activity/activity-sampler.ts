@@ -22,6 +22,8 @@ import {
 } from './activity-segments';
 import { employeeTrackingIntervals as intervals } from '../kit/tracking-intervals';
 
+const delivered = (status: number | null) => status !== null && status >= 200 && status < 300;
+
 export interface ActivityView {
   rows: ActivityRow[];
   activeAppText: string;
@@ -161,13 +163,8 @@ export class ActivitySampler {
     if (!token || sessionId === null || this.buffer.length === 0) return;
     const taken = this.buffer;
     this.buffer = [];
-    let status: number | null;
-    try {
-      status = (await this.deps.api.sendActivityBatch(token, taken)).status;
-    } catch {
-      status = null;
-    }
-    if (status !== null && status >= 200 && status < 300) return;
+    const status = await this.sendBatch(token, taken);
+    if (delivered(status)) return;
     if (status === 404) {
       // A backend without the batch endpoint takes the segments one by one.
       for (const segment of taken) {
@@ -183,9 +180,30 @@ export class ActivitySampler {
       this.buffer = [...taken, ...this.buffer];
       return;
     }
-    this.deps.log.warn(
-      `Activity batch of ${taken.length} segment(s) refused by the backend (status ${status}); dropped.`,
-    );
+    // Refused for good (too large, or a segment the backend will not take): each segment goes
+    // once more on its own, so that only the ones refused alone are lost.
+    const kept: ActivitySegment[] = [];
+    for (const segment of taken) {
+      const alone = taken.length === 1 ? status : await this.sendBatch(token, [segment]);
+      if (delivered(alone)) continue;
+      if (mayRetryLater(alone)) {
+        kept.push(segment);
+        continue;
+      }
+      this.deps.log.warn(
+        `Activity segment of ${segment.app_name} (${segment.duration_seconds} s) refused by the backend (status ${alone}); dropped.`,
+      );
+    }
+    this.buffer = [...kept, ...this.buffer];
+  }
+
+  // The batch request's status, null when it could not be sent.
+  private async sendBatch(token: string, segments: ActivitySegment[]): Promise<number | null> {
+    try {
+      return (await this.deps.api.sendActivityBatch(token, segments)).status;
+    } catch {
+      return null;
+    }
   }
 
   // Segments waiting to be sent (for the tests and the stop sequence's bookkeeping).

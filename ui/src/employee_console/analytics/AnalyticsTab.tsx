@@ -7,8 +7,14 @@ import { type ChartPeriod, type WorkedHoursPoint, fillWorkedHours, totalHours } 
 
 const periods: ChartPeriod[] = ['day', 'week', 'month', 'year'];
 
-export function AnalyticsTab({ token, darkMode }: { token: string; darkMode: boolean }) {
-  const [period, setPeriod] = useState<ChartPeriod>('week');
+export interface AnalyticsTabProps {
+  token: string;
+  darkMode: boolean;
+  period: ChartPeriod;
+  onPeriod: (period: ChartPeriod) => void;
+}
+
+export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTabProps) {
   const [points, setPoints] = useState<WorkedHoursPoint[]>([]);
   const [loading, setLoading] = useState(false);
 
@@ -52,7 +58,7 @@ export function AnalyticsTab({ token, darkMode }: { token: string; darkMode: boo
               type="button"
               className={`ec-ghost ${p === period ? 'ec-chosen' : ''}`}
               aria-pressed={p === period}
-              onClick={() => setPeriod(p)}
+              onClick={() => onPeriod(p)}
             >
               {p.toUpperCase()}
             </button>

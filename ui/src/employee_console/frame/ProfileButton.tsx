@@ -1,5 +1,6 @@
 // The avatar button of the header and its menu: name and e-mail, "Settings" and "Logout".
 import { useEffect, useRef, useState } from 'react';
+import { avatarInitial } from '../kit/console-format';
 
 export interface ProfileButtonProps {
   fullName: string;
@@ -21,7 +22,7 @@ export function ProfileButton(props: ProfileButtonProps) {
     document.addEventListener('mousedown', onPress);
     return () => document.removeEventListener('mousedown', onPress);
   }, [open]);
-  const initial = (props.fullName.trim()[0] ?? 'U').toUpperCase();
+  const initial = avatarInitial(props.fullName);
 
   return (
     <div className="ec-profile" ref={root}>

@@ -4,6 +4,7 @@ import { toDateKey } from '../../shared/time';
 import { ActivityTab } from '../activity/ActivityTab';
 import type { ActivityRow } from '../activity/activity-segments';
 import { AnalyticsTab } from '../analytics/AnalyticsTab';
+import type { ChartPeriod } from '../analytics/worked-hours';
 import { AttendanceTab } from '../attendance/AttendanceTab';
 import { useAttendanceDay } from '../attendance/use-attendance-day';
 import { CompanyCalendarTab, monthKeyOf } from '../calendar/CompanyCalendarTab';
@@ -45,6 +46,8 @@ export function useTabBody(props: TabBodyProps): { body: ReactNode; badge: React
     return new Date(now.getFullYear(), now.getMonth(), 1);
   });
   const [selectedDay, setSelectedDay] = useState<string | null>(null);
+  // The chart's period outlives the Analytics tab: shown again, it keeps the one chosen.
+  const [chartPeriod, setChartPeriod] = useState<ChartPeriod>('week');
   const [officeFilter, setOfficeFilter] = useState<OfficeLeaveFilter>('this');
   const [customMonth, setCustomMonth] = useState(() => toDateKey(new Date()).slice(0, 7));
   const attendance = useAttendanceDay(props.token, props.tab === 'attendance', props.attendanceDate);
@@ -84,7 +87,10 @@ export function useTabBody(props: TabBodyProps): { body: ReactNode; badge: React
     case 'analytics':
       return {
         badge: 0,
-        body: props.role === 'employee' ? <AnalyticsTab token={props.token} darkMode={props.darkMode} /> : null,
+        body:
+          props.role === 'employee' ? (
+            <AnalyticsTab token={props.token} darkMode={props.darkMode} period={chartPeriod} onPeriod={setChartPeriod} />
+          ) : null,
       };
     case 'leaves':
       return {

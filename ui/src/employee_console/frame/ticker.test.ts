@@ -1,5 +1,5 @@
 // The shared second pauses while the page is hidden and ticks at once when it shows again; the
-// session timer and worked today are right on that first tick.
+// session timer and worked today are right on the first tick after their ticks were held back.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
@@ -56,8 +56,8 @@ describe('everySecond', () => {
   });
 });
 
-describe('the session timer across a hidden page', () => {
-  it('shows the session time and the worked seconds of the whole hidden stretch on the first tick', async () => {
+describe('the session timer after its ticks were held back', () => {
+  it('shows the session time and counts every second that passed on the next tick', async () => {
     const world = fakeWorld();
     world.answer('history', { status: 200, body: [] });
     world.answer('currentSession', { status: 200, body: { has_active_session: false } });
@@ -75,12 +75,12 @@ describe('the session timer across a hidden page', () => {
     await vi.advanceTimersByTimeAsync(0);
     await engine.toggleTracking();
     await vi.advanceTimersByTimeAsync(3000);
-    expect(engine.figures.get()).toEqual({ timerText: '00:00:02', workedTodaySeconds: 2 });
-    // Hidden for 50 s, before the next worked-today refresh from the backend.
-    setVisibility('hidden');
-    await vi.advanceTimersByTimeAsync(50_000);
-    setVisibility('visible');
-    expect(engine.figures.get()).toEqual({ timerText: '00:00:53', workedTodaySeconds: 53 });
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:03', workedTodaySeconds: 3 });
+    // The page's timers held back for 50 s (a hidden page is throttled), before the next
+    // worked-today refresh from the backend: the next tick counts every second that passed.
+    vi.setSystemTime(Date.now() + 50_000);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:54', workedTodaySeconds: 54 });
     engine.unmount();
   });
 });

@@ -114,6 +114,19 @@ describe('start and stop', () => {
     expect(world.session.sessionId).toBe(77);
   });
 
+  it.each([0, 1, 600, 999])('the session timer first ticks 1000 ms after Start, %i ms into the wall-clock second', async (offsetMs) => {
+    await mounted();
+    vi.setSystemTime(new Date(Date.parse('2026-03-10T04:00:10Z') + offsetMs));
+    await engine.toggleTracking();
+    const started = engine.figures.get().workedTodaySeconds;
+    await vi.advanceTimersByTimeAsync(999);
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:00', workedTodaySeconds: started });
+    await vi.advanceTimersByTimeAsync(1);
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:01', workedTodaySeconds: started + 1 });
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:03', workedTodaySeconds: started + 3 });
+  });
+
   it.each([
     ['a 500', { status: 500 }],
     ['no session id', { status: 200, body: { ok: true } }],

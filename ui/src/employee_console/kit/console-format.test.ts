@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   appBadgeColors,
   appBadgeInitials,
+  avatarInitial,
   calendarDayKey,
   formatDuration,
   formatHms,
@@ -69,4 +70,17 @@ describe('date keys', () => {
     expect(calendarDayKey(2026, 11, 31)).toBe('2026-12-31');
     expect(calendarDayKey(2024, 1, 29)).toBe('2024-02-29');
   });
+});
+
+describe('avatarInitial', () => {
+  it.each([
+    ['nimal perera', 'n'],
+    ['Nimal Perera', 'N'],
+    ['  ishara', 'i'],
+    ['élodie', 'é'],
+    ['', 'U'],
+    ['   ', 'U'],
+    [null, 'U'],
+    [undefined, 'U'],
+  ])('%o gives %s', (name, initial) => expect(avatarInitial(name)).toBe(initial));
 });

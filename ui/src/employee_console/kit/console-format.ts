@@ -116,3 +116,8 @@ export const longMonthNames = [
 export const shortMonthNames = longMonthNames.map((name) => name.slice(0, 3));
 export const weekdayNamesMondayFirst = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 export const weekdayNamesSundayFirst = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+
+// The avatar's letter: the first character of the full name as it is written, "U" without one.
+export function avatarInitial(fullName: string | null | undefined): string {
+  return (fullName ?? '').trim()[0] ?? 'U';
+}

@@ -1,5 +1,5 @@
-// One shared once-a-second tick for everything the console updates by the second (the clocks,
-// the session timer, the live dots), on the wall clock's second boundary. The web view then
+// One shared once-a-second tick for what the console shows by the wall clock's second (the
+// clocks and the live dots), on the second's boundary. The web view then
 // draws one frame a second for all of them instead of one for each.
 // While the page is hidden (the window minimised or covered) the tick pauses: what it shows is
 // computed from timestamps, so one tick as the page shows again puts every figure right at once.

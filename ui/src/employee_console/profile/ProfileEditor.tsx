@@ -5,7 +5,7 @@ import { detailText } from '../../shared/backend';
 import { formatLongDate } from '../../shared/time';
 import { consoleApi } from '../kit/console-api';
 import { failureText, isRecord } from '../kit/console-deps';
-import { parseDateKey } from '../kit/console-format';
+import { avatarInitial, parseDateKey } from '../kit/console-format';
 import { Overlay } from '../kit/Overlay';
 import type { ProfileForm, UserProfile } from '../kit/profile';
 import { PasswordChange } from './PasswordChange';
@@ -105,7 +105,7 @@ export function ProfileEditor({ token, profile, form, avatarUrl, onSaved, onClos
   };
 
   const joining = parseDateKey(form.joining_date) ?? new Date();
-  const initial = ((profile?.full_name ?? '').trim()[0] ?? 'U').toUpperCase();
+  const initial = avatarInitial(profile?.full_name);
   return (
     <Overlay
       title="Edit Profile"

@@ -15,7 +15,6 @@ import {
 import { formatHms } from '../kit/console-format';
 import { type UserProfile, screenshotUserName } from '../kit/profile';
 import { Store } from '../kit/store';
-import { everySecond } from '../kit/ticker';
 import { workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {
@@ -59,8 +58,8 @@ export class TrackingEngine {
   readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
   private startTime: number | null = null;
-  // The session timer's tick, on the console's shared second (see kit/ticker).
-  private sessionTimer: (() => void) | null = null;
+  // The session timer: its own interval, so that its first second comes a full second after Start.
+  private sessionTimer: ReturnType<typeof setInterval> | null = null;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
   private historyLoaded = false;
@@ -137,10 +136,10 @@ export class TrackingEngine {
 
   private startSessionTimer(): void {
     this.stopSessionTimer();
-    // Worked today moves by the seconds that passed since the last tick, one at a time while
-    // the page ticks every second, and all at once after a pause (a hidden page, a busy thread).
+    // Worked today moves by the seconds that passed since the last tick: one at a time while
+    // the timer ticks every second, all at once after a pause (a hidden page, a busy thread).
     let counted = 0;
-    this.sessionTimer = everySecond(() => {
+    this.sessionTimer = setInterval(() => {
       if (this.startTime === null) return;
       const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
       const passed = Math.max(0, elapsed - counted);
@@ -149,11 +148,11 @@ export class TrackingEngine {
         timerText: formatHms(elapsed),
         workedTodaySeconds: v.workedTodaySeconds + passed,
       }));
-    });
+    }, 1000);
   }
 
   private stopSessionTimer(): void {
-    this.sessionTimer?.();
+    if (this.sessionTimer !== null) clearInterval(this.sessionTimer);
     this.sessionTimer = null;
   }
 

@@ -192,7 +192,8 @@ export function NotificationCenter({ token, isDarkMode, role, onNavigate }: Noti
         <NotificationToast
           notification={toast}
           onClick={() => {
-            void markNotificationRead(toast, true);
+            // The list may have read it meanwhile: the pushed copy would be marked read again.
+            void markNotificationRead(items.find((n) => n.id === toast.id) ?? toast, true);
             setToast(null);
           }}
         />
