@@ -15,6 +15,7 @@ import { useIntelligenceTab } from './intelligence/use-intelligence-tab';
 import type { HrConsoleContext } from './kit/console-context';
 import { useHrPasswordChange } from './kit/use-hr-password';
 import { useLeavesTab } from './leaves/use-leaves-tab';
+import { useManualHours } from './manual-hours/use-manual-hours';
 import { useOverviewTab } from './overview/use-overview-tab';
 import { useReportsTab } from './reports/use-reports-tab';
 import { useSalaryTab } from './salary/use-salary-tab';
@@ -61,11 +62,13 @@ export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitc
     loadStatus,
     hrPassword,
   };
+  const attendance = useAttendanceTab(ctx);
   const tabs = {
     overview: useOverviewTab(ctx),
     employees: useEmployeesTab(ctx),
     intelligence: useIntelligenceTab(ctx),
-    attendance: useAttendanceTab(ctx),
+    attendance,
+    manualHours: useManualHours(ctx, attendance),
     screenshots: useScreenshotsTab(ctx),
     leaves: useLeavesTab(ctx),
     support: useSupportTab(ctx),
