@@ -4,7 +4,6 @@ import { requireHr } from './hr-employees.mjs';
 
 const empty = {
   '/analytics/team-hours': [],
-  '/hours/hr/manual-requests': [],
   '/tracking/hr/screenshots': { employees: [] },
 };
 
