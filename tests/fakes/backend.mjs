@@ -1,7 +1,7 @@
 // The fake organisation backend for tests: one in-memory HTTP + WebSocket server on the loopback
 // interface. Routes live in routes/*.mjs (each `export function register(router, state)`); this
 // file holds the router, the request log, the failure rules, CORS and the control endpoints.
-//   node tests/fakes/backend.mjs [--port 8000] [--employees 12]
+//   node tests/fakes/backend.mjs [--port 8000] [--employees 12] [--leave-rows 5000]
 import http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -119,8 +119,8 @@ async function loadRouteModules() {
 
 // Starts the fake backend. `port` 0 picks a free port; `employees` sets the size of the seeded
 // organisation (lib/org-seed.mjs). Returns the handle tests use in-process.
-export async function startBackend({ port = 8000, quiet = true, employees } = {}) {
-  const options = { employees };
+export async function startBackend({ port = 8000, quiet = true, employees, leaveRows } = {}) {
+  const options = { employees, leaveRows };
   const modules = await loadRouteModules();
   const state = {};
   let router = createRouter();
@@ -349,7 +349,13 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   };
   const port = Number(argument('--port') ?? 8000);
   const employees = argument('--employees');
-  const backend = await startBackend({ port, quiet: false, employees: employees === undefined ? undefined : Number(employees) });
+  const leaveRows = argument('--leave-rows');
+  const backend = await startBackend({
+    port,
+    quiet: false,
+    employees: employees === undefined ? undefined : Number(employees),
+    leaveRows: leaveRows === undefined ? undefined : Number(leaveRows),
+  });
   console.log(`fake backend listening on ${backend.url}`);
   const stop = () => backend.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
