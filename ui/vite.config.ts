@@ -17,5 +17,7 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
+    // The deployment settings the unit tests build on.
+    env: { VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
   },
 });

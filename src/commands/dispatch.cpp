@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
 
 #include "commands/command_bodies.h"
+#include "common/runtime.h"
 
 namespace vz {
 namespace {
@@ -141,6 +145,22 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call) {
   return fail("unreachable");
 }
 
+// The commands that wait on the system keyring, and clear_auth_session, which must stay in order
+// with the session saves queued before it.
+bool uses_keyring(Command command) {
+  switch (command) {
+    case Command::save_auth_session:
+    case Command::load_auth_session:
+    case Command::clear_auth_session:
+    case Command::save_biometric_connector_credential:
+    case Command::load_biometric_connector_credential:
+    case Command::clear_biometric_connector_credential:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool dispatch_command(CommandCall& call) {
@@ -148,6 +168,22 @@ bool dispatch_command(CommandCall& call) {
   if (!command) return false;
   if (*command == Command::start_screenshot_loop) {
     commands::start_screenshot_loop(std::move(call));
+    return true;
+  }
+  if (uses_keyring(*command)) {
+    // Answered from the keyring's worker when the keyring has answered.
+    auto queued = std::make_shared<CommandCall>(std::move(call));
+    runtime::spawn_keyring_task([command = *command, queued] {
+      try {
+        const std::string name = queued->name;
+        Result<Json> outcome = run(command, name, *queued);
+        send(queued->reply, std::move(outcome));
+      } catch (const std::exception& e) {
+        queued->reply.reject(e.what());
+      } catch (...) {
+        queued->reply.reject("the keyring call failed");
+      }
+    });
     return true;
   }
   // The name lives in the call; keep a copy so the reply may consume the call.

@@ -52,8 +52,15 @@ Pool& pool() {
   return *instance;
 }
 
+Pool& keyring_lane() {
+  static Pool* instance = new Pool(1);
+  return *instance;
+}
+
 }  // namespace
 
 void spawn(std::function<void()> task) { pool().push(std::move(task)); }
+
+void spawn_keyring_task(std::function<void()> task) { keyring_lane().push(std::move(task)); }
 
 }  // namespace vz::runtime

@@ -10,4 +10,9 @@ namespace vz::runtime {
 // the process; tasks still queued or running when the process exits end with it.
 void spawn(std::function<void()> task);
 
+// Queues `task` on the keyring's own worker thread: keyring calls (the Secret Service may take
+// seconds, or hang until its time-out) run one at a time in the order queued, so they hold back
+// only each other, never the main loop or the other tasks.
+void spawn_keyring_task(std::function<void()> task);
+
 }  // namespace vz::runtime

@@ -1,9 +1,11 @@
 // The window "main": its web context, web view and GTK window, the navigation policy that keeps
 // the view on the app's own pages, and the hand-over of the view to automation in test builds.
+#include <filesystem>
 #include <string>
 
 #include "bridge/bridge_message.h"
 #include "framework/app_state.h"
+#include "platform/paths.h"
 
 namespace vz::framework {
 
@@ -63,10 +65,38 @@ void set_default_icon() {
   g_object_unref(loader);
 }
 
+// WebKit's own data (local storage, databases) lives in the application data folder and its cache
+// in the user's cache folder under the same name, never in folders named after the executable.
+Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
+  const std::string& identifier = app.context.config.identifier;
+  auto data_dir = platform::app_data_dir(identifier);
+  if (!data_dir) return std::move(data_dir).take_error();
+  const std::filesystem::path web_data = *data_dir / "webkit";
+  const std::filesystem::path web_cache =
+      std::filesystem::path(g_get_user_cache_dir()) / identifier / "webkit";
+  // Earlier versions left WebKit's default, a folder named after the executable; its local
+  // storage (the installation id, the remembered sign-in) moves over once.
+  const std::filesystem::path old_data = std::filesystem::path(g_get_user_data_dir()) /
+                                         (g_get_prgname() ? g_get_prgname() : "veraro-zuzova");
+  std::error_code ec;
+  if (old_data != *data_dir && std::filesystem::is_directory(old_data, ec) &&
+      !std::filesystem::exists(web_data, ec)) {
+    if (std::filesystem::create_directories(*data_dir, ec)) {
+      std::filesystem::permissions(*data_dir, std::filesystem::perms::owner_all, ec);
+    }
+    std::filesystem::rename(old_data, web_data, ec);
+  }
+  return webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                         "base-cache-directory", web_cache.c_str(), nullptr);
+}
+
 }  // namespace
 
 Status create_window(AppState& app) {
-  WebKitWebContext* context = webkit_web_context_new();
+  auto website_data = make_website_data(app);
+  if (!website_data) return fail("the web context cannot be created: " + website_data.error());
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(*website_data);
+  g_object_unref(*website_data);
   if (context == nullptr) return fail("the web context cannot be created");
   // One page, no back-forward list to keep warm: the smallest cache model fits.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -27,10 +27,17 @@ struct BodyState {
   CURL* curl = nullptr;
   std::string* body = nullptr;
   const std::function<void(std::string_view, long long)>* on_data = nullptr;
+  std::size_t limit = kDefaultMaxBodyBytes;
+  bool too_large = false;
 };
 
+// Sees the body as libcurl has decoded it, so the limit holds while a compressed body inflates.
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* state = static_cast<BodyState*>(user);
+  if (size * count > state->limit - state->body->size()) {
+    state->too_large = true;
+    return 0;  // ends the transfer
+  }
   state->body->append(data, size * count);
   if (*state->on_data) {
     long status = 0;
@@ -95,7 +102,7 @@ Result<Attempt> attempt(const HttpRequest& request) {
   if (!curl) return fail("unable to create an HTTP transfer");
   CURL* c = curl.get();
   Attempt out;
-  BodyState body{c, &out.body, &request.on_data};
+  BodyState body{c, &out.body, &request.on_data, request.max_body_bytes};
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -144,6 +151,7 @@ Result<Attempt> attempt(const HttpRequest& request) {
   char error[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   CURLcode code = curl_easy_perform(c);
+  if (body.too_large) return fail(body_too_large_text(request.max_body_bytes));
   if (code != CURLE_OK) {
     return fail(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
   }
@@ -156,6 +164,10 @@ Result<Attempt> attempt(const HttpRequest& request) {
 }
 
 }  // namespace
+
+std::string body_too_large_text(std::size_t limit) {
+  return "the response body is larger than the limit of " + std::to_string(limit) + " bytes";
+}
 
 std::string url_not_allowed_text(std::string_view url) {
   return "url not allowed on the configured scope: " + std::string(url);

@@ -2,6 +2,7 @@
 // hand so that every target is checked against the allow list again, or not at all.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ namespace vz {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// The largest response body read by default, counted after decompression. The backend's largest
+// replies (employee lists, report data, pictures as data) are a few megabytes.
+inline constexpr std::size_t kDefaultMaxBodyBytes = 64u * 1024 * 1024;
+
+// The error text of a response whose body passed `limit` bytes.
+std::string body_too_large_text(std::size_t limit);
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
@@ -26,6 +34,8 @@ struct HttpRequest {
   // 0: no limit on the whole transfer.
   long total_timeout_ms = 0;
   int max_redirects = 10;
+  // The transfer fails once the body, as decompressed, passes this many bytes.
+  std::size_t max_body_bytes = kDefaultMaxBodyBytes;
   // false: a redirect reply is the answer, as it stands (its target is never asked).
   bool follow_redirects = true;
   // Extra certificate authority file to trust (tests); empty: the system store only.

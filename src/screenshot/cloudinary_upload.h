@@ -28,8 +28,12 @@ struct UploadSettings {
   long total_timeout_ms = 120'000;
 };
 
-// The build's media-hosting account, the secret from CLOUDINARY_API_SECRET and, in test builds,
-// the extra authority named by VZ_DANGEROUS_MEDIA_CA_FILE.
+// Keeps the media host's API secret (CLOUDINARY_API_SECRET) and removes it from the environment,
+// so no process the program starts inherits it. Called once at start, before any thread.
+void take_media_secret_from_environment();
+
+// The build's media-hosting account, the secret kept at start and, in test builds, the extra
+// authority named by VZ_DANGEROUS_MEDIA_CA_FILE.
 UploadSettings upload_settings_from_environment();
 
 struct UploadDeps {

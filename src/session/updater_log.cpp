@@ -2,7 +2,10 @@
 // locale never changes a line.
 #include "session/updater_log.h"
 
+#include <system_error>
+
 #include "common/files.h"
+#include "common/os_error.h"
 
 namespace vz::session {
 namespace {
@@ -64,6 +67,12 @@ std::string updater_log_line(std::chrono::system_clock::time_point time, std::st
   append_single_line(line, event);
   line += "] ";
   if (details) append_single_line(line, *details);
+  if (line.size() >= kUpdaterLogLineLimit) {
+    // Cut on a character boundary, never inside a UTF-8 sequence.
+    std::size_t cut = kUpdaterLogLineLimit - 1;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    line.resize(cut);
+  }
   line += '\n';
   return line;
 }
@@ -76,7 +85,15 @@ Result<Json> log_updater_event(const AppHandle& app, std::string_view event,
   const std::filesystem::path logs = *folder / "logs";
   auto created = files::create_directories(logs, 0700);
   if (!created) return fail("Unable to create log directory: " + created.error());
-  auto file = files::AppendFile::open(logs / "updater.log", 0644);
+  const std::filesystem::path path = logs / "updater.log";
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size + line.size() > kUpdaterLogLimit) {
+    // The full log becomes updater.log.1, replacing the one before it.
+    std::filesystem::rename(path, logs / "updater.log.1", ec);
+    if (ec) return fail("Unable to rotate updater log: " + os_error_text(ec.value()));
+  }
+  auto file = files::AppendFile::open(path, 0644);
   if (!file) return fail("Unable to open updater log: " + file.error());
   auto written = file->write(line);
   if (!written) return fail("Unable to write updater log: " + written.error());

@@ -78,6 +78,8 @@ Result<std::string> download_update(const AvailableUpdate& update, const Updater
   request.url = update.url;
   request.headers = {{"Accept", "application/octet-stream"}};
   request.ca_file = settings.ca_file;
+  // The package is the whole executable, assets included (about 40 MB today).
+  request.max_body_bytes = kMaxPackageBytes;
   request.on_data = [&](std::string_view chunk, long long length) {
     start(length);
     on_event(Json{{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});

@@ -3,6 +3,7 @@
 // running executable. The transport is a parameter so that tests can serve the releases.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "net/http_client.h"
 
 namespace vz::update {
+
+// The largest update package downloaded.
+inline constexpr std::size_t kMaxPackageBytes = 512u * 1024 * 1024;
 
 struct UpdaterSettings {
   std::vector<std::string> endpoints;  // https only

@@ -4,6 +4,7 @@
 // to the notice naming the saved file, and the host's part of it: the save command's round trip
 // through the bridge (payload in, PDF built and written, path back). Run on a test display:
 //   scripts/with-test-env.sh node tests/bench/hr_reports.mjs <binary> [runs] [employees]
+import { rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { launchApp } from '../e2e/lib/app.mjs';
 import { openReportsTab, reportHome, signInHr } from '../e2e/lib/hr-app.mjs';
@@ -91,4 +92,5 @@ try {
 } finally {
   await app.close();
   await backend.close();
+  rmSync(place.home, { recursive: true, force: true });
 }

@@ -2,15 +2,18 @@
 // command's JSON value, and a rejection reaches the page as the plain error text.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
 
 let app;
+let home;
 before(async () => {
-  const home = mkdtempSync(join(tmpdir(), 'vz-bridge-'));
-  app = await launchApp({ env: { XDG_DATA_HOME: join(home, 'data') } });
+  home = mkdtempSync(join(tmpdir(), 'vz-bridge-'));
+  app = await launchApp({
+    env: { XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') },
+  });
   await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
 });
 after(async () => app && app.close());
@@ -66,4 +69,17 @@ test('a message nested 90,000 levels deep is refused and the program lives on', 
     error: 'invalid IPC message: nested deeper than 64 levels',
   });
   assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
+});
+
+test("WebKit's data stays in the application data folder", async () => {
+  await app.execute('localStorage.setItem("vz-probe", "1")');
+  const webData = join(home, 'data', 'com.rorivovare.verarozuzova', 'webkit');
+  for (let i = 0; i < 100 && !existsSync(webData); i += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(existsSync(webData), 'the web data folder is made');
+  assert.deepEqual(readdirSync(join(home, 'data')), ['com.rorivovare.verarozuzova']);
+  // The cache holds other libraries' folders too, but none named after the executable.
+  const cache = existsSync(join(home, 'cache')) ? readdirSync(join(home, 'cache')) : [];
+  assert.ok(!cache.includes('veraro-zuzova'), cache.join(', '));
 });

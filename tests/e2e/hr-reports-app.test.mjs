@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
 import { clickButton, pageText } from './lib/employee-app.mjs';
@@ -29,6 +29,7 @@ describe('the saved-report road in the real program', { skip: !process.env.VZ_AP
   after(async () => {
     await app?.close();
     await backend?.close();
+    if (place) rmSync(place.home, { recursive: true, force: true });
   });
 
   it('saves both reports into Downloads with the served employees and figures', async () => {

@@ -4,12 +4,13 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchApp } from './lib/app.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
+import { descendants } from './lib/procfs.mjs';
 
 const SECRET = 'E2eSecret0123456789abcdefgh';
 let app;
@@ -79,4 +80,14 @@ test('a shot of the real screen reaches the page as screenshot-captured', async 
 
   assert.deepEqual(await app.invoke('stop_screenshot_loop'), { ok: true, value: null });
   assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
+});
+
+test('the media secret is kept by the program, not in its environment nor its web processes', async () => {
+  const pids = descendants(app.pid());
+  assert.ok(pids.length >= 2, 'the program and its web processes');
+  for (const pid of pids) {
+    const environment = readFileSync(`/proc/${pid}/environ`, 'latin1');
+    assert.ok(!environment.includes(SECRET), `process ${pid} holds the secret`);
+    assert.ok(!environment.includes('CLOUDINARY_API_SECRET='), `process ${pid} names the secret`);
+  }
 });

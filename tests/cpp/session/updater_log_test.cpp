@@ -98,6 +98,45 @@ TEST_F(UpdaterLogFile, ExistingContentIsNeverTruncated) {
   EXPECT_TRUE(text.ends_with(" [e] \n"));
 }
 
+TEST(UpdaterLogLine, AnOverlongLineIsCutOnACharacterBoundary) {
+  const auto t = at(kSeconds, 0);
+  const std::string line = updater_log_line(t, "e", std::string(10'000'000, 'x'));
+  EXPECT_EQ(line.size(), kUpdaterLogLineLimit);
+  EXPECT_TRUE(line.starts_with("2026-12-14T17:09:12+00:00 [e] xxx"));
+  EXPECT_TRUE(line.ends_with("x\n"));
+  // A two-byte character across the cut is left out whole.
+  const std::string prefix = "2026-12-14T17:09:12+00:00 [e] ";
+  std::string details(kUpdaterLogLineLimit - 2 - prefix.size(), 'y');
+  details += "\xC3\xA9tail";
+  const std::string cut = updater_log_line(t, "e", details);
+  EXPECT_EQ(cut, prefix + std::string(kUpdaterLogLineLimit - 2 - prefix.size(), 'y') + "\n");
+}
+
+TEST_F(UpdaterLogFile, AFullLogMovesAsideAndTheTwoStayBounded) {
+  const std::string details(4000, 'd');
+  std::string last_line;
+  for (int i = 0; i < 700; ++i) {  // about 2.8 MB of lines
+    ASSERT_TRUE(log_updater_event(app, "event" + std::to_string(i), details).ok());
+    const auto current = std::filesystem::file_size(log());
+    ASSERT_LE(current, kUpdaterLogLimit);
+    if (std::filesystem::exists(log().string() + ".1")) {
+      ASSERT_LE(std::filesystem::file_size(log().string() + ".1"), kUpdaterLogLimit);
+    }
+  }
+  const std::string older = files::read_file(log().string() + ".1").value();
+  const std::string newest = files::read_file(log()).value();
+  // Whole lines only, the newest at the end of the current file, the older file just before it.
+  EXPECT_TRUE(older.ends_with(details + "\n"));
+  EXPECT_TRUE(newest.ends_with(" [event699] " + details + "\n"));
+  const std::regex line(R"(\d{4}-\d\d-\d\dT[^ ]+\+00:00 \[event(\d+)\] d+)");
+  std::smatch first_new;
+  const std::string first = newest.substr(0, newest.find('\n'));
+  ASSERT_TRUE(std::regex_match(first, first_new, line)) << first.substr(0, 60);
+  const std::string last_old = older.substr(older.rfind('\n', older.size() - 2) + 1);
+  EXPECT_TRUE(last_old.find(" [event" + std::to_string(std::stoi(first_new[1]) - 1) + "] ") !=
+              std::string::npos);
+}
+
 TEST_F(UpdaterLogFile, EachFailingStepHasItsText) {
   FakeAppHandle unresolved;
   EXPECT_EQ(log_updater_event(unresolved, "e", std::nullopt).error(),

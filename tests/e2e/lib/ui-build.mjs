@@ -33,7 +33,7 @@ export function builtUi({ apiBaseUrl = placeholderApiBaseUrl } = {}) {
   if (!existsSync(path.join(outDir, 'index.html'))) {
     execFileSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
       cwd: uiDir,
-      env: { ...process.env, VITE_API_BASE_URL: apiBaseUrl, VITE_DESIGNATED_HR_EMAIL: 'hr@veraro.test' },
+      env: { ...process.env, VITE_API_BASE_URL: apiBaseUrl, VITE_DESIGNATED_HR_EMAIL: 'hr@veraro.test', VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
       stdio: ['ignore', 'ignore', 'inherit'],
     });
   }

@@ -4,9 +4,6 @@ import { requireHr } from './hr-employees.mjs';
 
 const empty = {
   '/analytics/team-hours': [],
-  '/hours/hr/manual-requests': [],
-  '/settings': {},
-  '/settings/email': {},
   '/tracking/hr/screenshots': { employees: [] },
 };
 

@@ -41,7 +41,7 @@ export const punchStateLabels: Readonly<Record<string, string>> = {
 export function punchStateLabel(value: string | number | null | undefined): string {
   if (value === null || value === undefined || value === '') return '—';
   const text = String(value);
-  return punchStateLabels[text] ?? text;
+  return Object.hasOwn(punchStateLabels, text) ? punchStateLabels[text] : text;
 }
 
 // The last two words of a name in capitals; a name of blanks only gives the empty text.

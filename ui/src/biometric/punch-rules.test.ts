@@ -42,6 +42,7 @@ describe('derived punch states', () => {
     [4, 'OT In'],
     [255, 'Unspecified'],
     [9, '9'],
+    ['constructor', 'constructor'],
   ])('punchStateLabel(%j) = %s', (value, label) => {
     expect(punchStateLabel(value)).toBe(label);
   });

@@ -1,7 +1,7 @@
 // The HR console: one component that keeps the state of all twelve tabs and the lists they
 // share, and shows either the console or, while a load runs, the full-window spinner. Every
 // tab's state lives in a hook called here, so it outlives the spinner.
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { designatedHrEmail } from '../shared/config';
 import { useAttendanceTab } from './attendance/use-attendance-tab';
 import { useCalendarTab } from './calendar/use-calendar-tab';
@@ -15,6 +15,7 @@ import { useIntelligenceTab } from './intelligence/use-intelligence-tab';
 import type { HrConsoleContext } from './kit/console-context';
 import { useHrPasswordChange } from './kit/use-hr-password';
 import { useLeavesTab } from './leaves/use-leaves-tab';
+import { useManualHours } from './manual-hours/use-manual-hours';
 import { useOverviewTab } from './overview/use-overview-tab';
 import { useReportsTab } from './reports/use-reports-tab';
 import { useSalaryTab } from './salary/use-salary-tab';
@@ -40,6 +41,7 @@ export function isDesignatedHrEmail(email: string, designated: string = designat
 
 export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrConsoleProps) {
   const [isDarkMode, setDarkMode] = useState(true);
+  const toggleDarkMode = useCallback(() => setDarkMode((dark) => !dark), []);
   const { lists, set, loadStatus, trackLoad } = useHrData();
   const reload = useMemo(() => makeReloaders(token, set, trackLoad), [token, set, trackLoad]);
   const hrPassword = useHrPasswordChange(token);
@@ -60,11 +62,13 @@ export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitc
     loadStatus,
     hrPassword,
   };
+  const attendance = useAttendanceTab(ctx);
   const tabs = {
     overview: useOverviewTab(ctx),
     employees: useEmployeesTab(ctx),
     intelligence: useIntelligenceTab(ctx),
-    attendance: useAttendanceTab(ctx),
+    attendance,
+    manualHours: useManualHours(ctx, attendance),
     screenshots: useScreenshotsTab(ctx),
     leaves: useLeavesTab(ctx),
     support: useSupportTab(ctx),
@@ -85,7 +89,7 @@ export function HrConsole({ token, email, onLogout, showBackToDashboard, onSwitc
       header={{
         token,
         isDarkMode,
-        onToggleDarkMode: () => setDarkMode((dark) => !dark),
+        onToggleDarkMode: toggleDarkMode,
         onNavigate: loads.navigate,
         onLogout,
         showBackToDashboard,

@@ -14,5 +14,8 @@ export const designatedHrEmail: string = (
   (import.meta.env.VITE_DESIGNATED_HR_EMAIL ?? '').trim() || 'hr@veraro.test'
 ).toLowerCase();
 
+// The mail server the e-mail settings offer before the backend names one (a deployment setting).
+export const defaultSmtpHost: string = (import.meta.env.VITE_DEFAULT_SMTP_HOST ?? '').trim();
+
 // The version text shown in the consoles' footers.
 export const appVersion = '0.2.0';

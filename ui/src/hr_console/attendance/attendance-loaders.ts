@@ -1,12 +1,6 @@
-// Manual-hours requests (placeholder until the manual-hours section arrives) and one employee's
-// attendance day.
+// One employee's attendance day.
 import { normalizeAttendanceDay, type AttendanceDay } from '../../shared/attendance-records';
-import { apiPath, hrRequest, listOrEmpty, quietGet, replyText } from '../kit/hr-api';
-import type { ManualHoursEntry } from '../kit/records';
-
-export function loadManualHours(token: string): Promise<ManualHoursEntry[]> {
-  return quietGet(token, '/hours/hr/manual-requests', listOrEmpty<ManualHoursEntry>, []);
-}
+import { apiPath, hrRequest, replyText } from '../kit/hr-api';
 
 // The day as the backend computed it; rejects with the text the tab shows.
 export async function loadAttendanceDay(token: string, employeeId: number, date: string): Promise<AttendanceDay> {

@@ -81,6 +81,8 @@ export function useAttendance(token: string, activeTab: HrConsoleTab, day: Atten
     reload,
     // The frame's step after the tab's own loads.
     loadDay: reload,
+    // One employee's day, for the manual-hours section's reloads after a change.
+    loadDayOf: loadDay,
   };
 }
 

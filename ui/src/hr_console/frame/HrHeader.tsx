@@ -1,5 +1,6 @@
 // The console's fixed header: brand, clock, notifications, dark mode, the way back to the
-// employee dashboard and "Disconnect".
+// employee dashboard and "Disconnect". Drawn again only when its properties change.
+import { memo } from 'react';
 import { logoAlt, logoAsset } from '../../shared/assets';
 import { formatClockTime, formatLocaleDate } from '../../shared/time';
 import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
@@ -20,7 +21,7 @@ function HeaderClock() {
   return <span className="hr-clock">{`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`}</span>;
 }
 
-export function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
+export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
   return (
     <header className="hr-header">
       <div className="hr-logo">
@@ -53,4 +54,4 @@ export function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLo
       </div>
     </header>
   );
-}
+});

@@ -9,6 +9,8 @@ import { IntelligenceTab } from '../intelligence/IntelligenceTab';
 import type { IntelligenceTabState } from '../intelligence/use-intelligence-tab';
 import type { HrConsoleContext } from '../kit/console-context';
 import { LeavesTab } from '../leaves/LeavesTab';
+import { ManualHoursPanel } from '../manual-hours/ManualHoursPanel';
+import type { ManualHoursState } from '../manual-hours/use-manual-hours';
 import type { LeavesTabState } from '../leaves/use-leaves-tab';
 import { OverviewTab } from '../overview/OverviewTab';
 import type { OverviewTabState } from '../overview/use-overview-tab';
@@ -28,6 +30,7 @@ export interface TabStates {
   employees: EmployeesTabState;
   intelligence: IntelligenceTabState;
   attendance: AttendanceTabState;
+  manualHours: ManualHoursState;
   screenshots: ScreenshotsTabState;
   leaves: LeavesTabState;
   support: SupportTabState;
@@ -46,7 +49,11 @@ export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates 
     case 'intelligence':
       return <IntelligenceTab ctx={ctx} tab={tabs.intelligence} onAddEmployee={tabs.employees.openCreate} />;
     case 'attendance':
-      return <AttendanceTab ctx={ctx} tab={tabs.attendance} />;
+      return (
+        <AttendanceTab ctx={ctx} tab={tabs.attendance} onManualLogHours={tabs.manualHours.openNew}>
+          <ManualHoursPanel ctx={ctx} panel={tabs.manualHours} />
+        </AttendanceTab>
+      );
     case 'screenshots':
       return <ScreenshotsTab ctx={ctx} tab={tabs.screenshots} />;
     case 'leaves':

@@ -3,10 +3,10 @@
 import type { HrLoaderName, HrLoadStatus, HrReloaders, HrListSetters } from '../kit/console-context';
 import { failureMessage } from '../kit/hr-api';
 import type { HrConsoleTab } from '../kit/types';
-import { loadManualHours } from '../attendance/attendance-loaders';
 import { loadHolidays } from '../calendar/holiday-loaders';
 import { loadEmployees } from '../employees/employees-api';
 import { loadLeaveRequests } from '../leaves/leave-loaders';
+import { loadManualHours } from '../manual-hours/manual-hours-api';
 import { loadTeamHours } from '../overview/overview-loaders';
 import { loadScreenshotLibrary } from '../screenshots/screenshot-loaders';
 import { loadCompanySettings, loadEmailSettings } from '../settings/settings-loaders';
@@ -31,14 +31,15 @@ export const tabLoads: Record<HrConsoleTab, HrLoaderName[]> = {
 export const initialLoads: HrLoaderName[] = ['employees', 'leaveRequests', 'holidays', 'companySettings', 'teamHours', 'supportTickets'];
 
 // Each loader fetches and stores its list; a failure rejects and leaves the list as it was, or
-// empties it where its rules say so (`emptied`). `track` hears where each load stands.
+// empties it where its rules say so (`emptied`); a quiet loader's failure (`quietLog`) shows only where its
+// list is shown and never fails the tab's load. `track` hears where each load stands.
 export function makeReloaders(
   token: string,
   set: HrListSetters,
   track: (name: HrLoaderName, status: HrLoadStatus) => void = () => {},
 ): HrReloaders {
   const store =
-    <T>(name: HrLoaderName, load: (token: string) => Promise<T>, keep: (value: T) => void, emptied?: T) =>
+    <T>(name: HrLoaderName, load: (token: string) => Promise<T>, keep: (value: T) => void, emptied?: T, quietLog?: string) =>
     async () => {
       track(name, { loading: true, error: null });
       try {
@@ -49,7 +50,9 @@ export function makeReloaders(
       } catch (error) {
         if (emptied !== undefined) keep(emptied);
         track(name, { loading: false, error: failureMessage(error, '') || null });
-        throw error;
+        if (quietLog === undefined) throw error;
+        console.error(quietLog, error);
+        return emptied;
       }
     };
   return {
@@ -63,7 +66,7 @@ export function makeReloaders(
     emailSettings: store('emailSettings', loadEmailSettings, set.setEmailSettings),
     teamHours: store('teamHours', loadTeamHours, set.setTeamHours),
     supportTickets: store('supportTickets', loadSupportTickets, set.setSupportTickets, []),
-    manualHoursRequests: store('manualHoursRequests', loadManualHours, set.setManualHoursRequests),
+    manualHoursRequests: store('manualHoursRequests', loadManualHours, set.setManualHoursRequests, [], 'Failed to fetch manual hours requests:'),
     screenshotLibrary: store('screenshotLibrary', loadScreenshotLibrary, set.setScreenshotLibrary),
   };
 }

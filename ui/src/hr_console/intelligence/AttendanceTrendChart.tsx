@@ -28,8 +28,8 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
             <YAxis stroke={style.axis} tick={{ fontSize: 11 }} />
             <Tooltip contentStyle={style.tooltip} />
             <Legend wrapperStyle={style.legend} />
-            <Bar dataKey="worked" name="Worked (h)" fill="#7A007E" radius={barTopRadius} />
-            <Bar dataKey="missing" name="Missing (h)" fill="#F59E0B" radius={barTopRadius} />
+            <Bar dataKey="worked" name="Worked (h)" fill="#7A007E" radius={barTopRadius} isAnimationActive={false} />
+            <Bar dataKey="missing" name="Missing (h)" fill="#F59E0B" radius={barTopRadius} isAnimationActive={false} />
           </BarChart>
         </ResponsiveContainer>
       )}

@@ -52,11 +52,28 @@ export interface SupportTicket {
   [field: string]: unknown;
 }
 
-// One manual-hours request or HR entry (GET /hours/hr/manual-requests).
+// One manual-hours request or HR entry (GET /hours/hr/manual-requests), each field under one name.
 export interface ManualHoursEntry {
   id: number;
-  status?: string;
-  [field: string]: unknown;
+  employeeId: number;
+  employeeName: string;
+  employeeEmail: string;
+  employeeRole: string;
+  date: string;
+  startTime: string | null;
+  endTime: string | null;
+  hours: number;
+  reason: string;
+  activityType: string | null;
+  notes: string | null;
+  entrySource: 'hr' | 'employee';
+  createdById: number | null;
+  createdByName: string | null;
+  status: string;
+  rejectionReason: string;
+  createdAt: string;
+  approvedAt: string | null;
+  updatedAt: string | null;
 }
 
 // One screenshot of the library: `image_url` is an absolute address or a path under /static/.

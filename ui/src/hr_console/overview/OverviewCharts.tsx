@@ -1,10 +1,13 @@
 // The Overview tab's two charts: productivity and focus of the first twelve tracked employees,
-// and the team's average hours of this week.
+// and the team's average hours of this week. They draw at once, without animation.
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
 import type { TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 import { productivityBars, teamHoursAxisMax } from './overview-grid';
+
+// The axis's top is the highest value plus 2, often a fraction: one decimal is enough.
+const hoursTick = (value: number) => String(Math.round(value * 10) / 10);
 
 export interface OverviewChartsProps {
   tracked: EmployeeRecord[];
@@ -25,8 +28,8 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
             <YAxis domain={[0, 100]} stroke={style.axis} />
             <Tooltip contentStyle={style.tooltip} />
             <Legend wrapperStyle={style.legend} />
-            <Bar dataKey="productivity" name="Productivity %" fill="#7A007E" radius={barTopRadius} />
-            <Bar dataKey="focus" name="Focus Score" fill="#F39200" radius={barTopRadius} />
+            <Bar dataKey="productivity" name="Productivity %" fill="#7A007E" radius={barTopRadius} isAnimationActive={false} />
+            <Bar dataKey="focus" name="Focus Score" fill="#F39200" radius={barTopRadius} isAnimationActive={false} />
           </BarChart>
         </ResponsiveContainer>
       </section>
@@ -39,9 +42,9 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
             <LineChart data={teamHours}>
               <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
               <XAxis dataKey="day" stroke={style.axis} />
-              <YAxis domain={[0, teamHoursAxisMax(teamHours)]} stroke={style.axis} />
+              <YAxis domain={[0, teamHoursAxisMax(teamHours)]} stroke={style.axis} tickFormatter={hoursTick} />
               <Tooltip contentStyle={style.tooltip} />
-              <Line type="monotone" dataKey="hours" name="Avg Hours" stroke="#F39200" strokeWidth={3} dot={{ r: 5, fill: '#F39200' }} />
+              <Line type="monotone" dataKey="hours" name="Avg Hours" stroke="#F39200" strokeWidth={3} dot={{ r: 5, fill: '#F39200' }} isAnimationActive={false} />
             </LineChart>
           </ResponsiveContainer>
         )}
