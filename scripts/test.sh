@@ -32,6 +32,8 @@ cmake --build build/test-fuzz -j "$jobs"
 
 export VZ_APP_BINARY="$root/build/test-app/veraro-zuzova"
 export VZ_FUZZ_SECONDS="$fuzz_seconds"
+# Every tool the tests need is installed above: a test that would skip for want of one fails.
+export VZ_REQUIRE_TEST_TOOLS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 

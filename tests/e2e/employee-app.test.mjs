@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from './lib/app.mjs';
+import { needs } from './lib/test-tools.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
 import { activate, otherWindow, pageText, signInEmployee, startTrackingInApp, stopTrackingInApp } from './lib/employee-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
@@ -25,7 +26,7 @@ const waitUntil = async (predicate, what, timeoutMs) => {
   }
 };
 
-describe('the employee road in the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
+describe('the employee road in the real program', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (the program under test)'), () => {
   let backend;
   let media;
   let app;

@@ -1,6 +1,9 @@
 // The fake backend's own contract: routing, the request log, failure rules and reset.
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { startBackend } from '../fakes/backend.mjs';
 
 describe('fake backend', () => {
@@ -63,5 +66,45 @@ describe('fake backend', () => {
     backend.reset();
     assert.equal(backend.state.findUser('temp@veraro.test'), null);
     assert.deepEqual(backend.requests(), []);
+  });
+});
+
+describe('fake backend with a state file', () => {
+  const send = (backend, method, path, { token, body } = {}) =>
+    fetch(`${backend.url}${path}`, {
+      method,
+      headers: { ...(token ? { authorization: `Bearer ${token}` } : {}), ...(body ? { 'content-type': 'application/json' } : {}) },
+      body: body ? JSON.stringify(body) : undefined,
+    });
+  const login = (backend, email, installation) =>
+    send(backend, 'POST', '/auth/login', {
+      body: { email, password: 'Passw0rd!', role: 'employee', installation_id: installation },
+    });
+
+  it('keeps the accounts, their tokens and the installations across a restart', async () => {
+    const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
+    let backend = await startBackend({ port: 0, stateFile });
+    const { access_token: token } = await (await login(backend, 'employee@veraro.test', 'inst-1')).json();
+    const { access_token: ended } = await (await login(backend, 'second@veraro.test')).json();
+    await send(backend, 'POST', '/auth/logout', { token: ended });
+    await send(backend, 'POST', '/auth/me', { token, body: { full_name: 'Nimal P. Perera' } });
+    await backend.close();
+
+    backend = await startBackend({ port: 0, stateFile });
+    try {
+      const verify = await send(backend, 'GET', '/auth/verify', { token });
+      assert.equal(verify.status, 200);
+      assert.equal((await (await send(backend, 'GET', '/auth/me', { token })).json()).full_name, 'Nimal P. Perera');
+      assert.equal((await send(backend, 'GET', '/auth/verify', { token: ended })).status, 401);
+      assert.equal((await login(backend, 'second@veraro.test', 'inst-1')).status, 409);
+    } finally {
+      await backend.close();
+    }
+  });
+
+  it('refuses to start on a state file it cannot read, naming it', async () => {
+    const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
+    writeFileSync(stateFile, '{"users": [');
+    await assert.rejects(startBackend({ port: 0, stateFile }), (error) => error.message.includes(stateFile));
   });
 });

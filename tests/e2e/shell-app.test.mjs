@@ -6,6 +6,7 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
+import { needs } from './lib/test-tools.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 // The program's build points at the fake backend's default address.
@@ -19,7 +20,7 @@ const clickButton = (app, text) =>
     text,
   );
 
-describe('the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
+describe('the real program', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (the program under test)'), () => {
   let backend;
   before(async () => {
     backend = await startBackend({ port: backendPort });

@@ -1,12 +1,13 @@
 // The fake organisation backend for tests: one in-memory HTTP + WebSocket server on the loopback
 // interface. Routes live in routes/*.mjs (each `export function register(router, state)`); this
 // file holds the router, the request log, the failure rules, CORS and the control endpoints.
-//   node tests/fakes/backend.mjs [--port 8000] [--employees 12]
+//   node tests/fakes/backend.mjs [--port 8000] [--employees 12] [--leave-rows 5000] [--state FILE]
 import http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import path from 'node:path';
 import { WebSocketServer } from 'ws';
+import { restoreState, saveState } from './lib/saved-state.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const CONTROL_PREFIX = '/__control/';
@@ -119,8 +120,9 @@ async function loadRouteModules() {
 
 // Starts the fake backend. `port` 0 picks a free port; `employees` sets the size of the seeded
 // organisation (lib/org-seed.mjs). Returns the handle tests use in-process.
-export async function startBackend({ port = 8000, quiet = true, employees } = {}) {
-  const options = { employees };
+// `stateFile`: keep the accounts and their tokens in this file across restarts (lib/saved-state.mjs).
+export async function startBackend({ port = 8000, quiet = true, employees, leaveRows, stateFile } = {}) {
+  const options = { employees, leaveRows };
   const modules = await loadRouteModules();
   const state = {};
   let router = createRouter();
@@ -141,6 +143,12 @@ export async function startBackend({ port = 8000, quiet = true, employees } = {}
     for (const socket of openSockets) socket.terminate();
     openSockets.clear();
     build();
+    save();
+  }
+
+  // With a state file, what a request changed is on disk before its reply leaves.
+  function save() {
+    if (stateFile) saveState(stateFile, state);
   }
 
   function fail(rule) {
@@ -253,6 +261,7 @@ export async function startBackend({ port = 8000, quiet = true, employees } = {}
         }
       }
     }
+    if (!control) save();
     const headers = { ...cors };
     for (const [name, value] of Object.entries(reply.headers ?? {})) headers[name.toLowerCase()] = value;
     const body = encodeBody(reply.body, headers);
@@ -296,6 +305,7 @@ export async function startBackend({ port = 8000, quiet = true, employees } = {}
   }
 
   build();
+  if (stateFile) restoreState(stateFile, state);
   const servers = [];
   function serve(host, listenPort) {
     const server = http.createServer((request, response) => {
@@ -349,8 +359,23 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   };
   const port = Number(argument('--port') ?? 8000);
   const employees = argument('--employees');
-  const backend = await startBackend({ port, quiet: false, employees: employees === undefined ? undefined : Number(employees) });
-  console.log(`fake backend listening on ${backend.url}`);
+  const leaveRows = argument('--leave-rows');
+  const stateFile = argument('--state');
+  let backend;
+  try {
+    backend = await startBackend({
+      port,
+      quiet: false,
+      employees: employees === undefined ? undefined : Number(employees),
+      leaveRows: leaveRows === undefined ? undefined : Number(leaveRows),
+      stateFile,
+    });
+  } catch (error) {
+    const reason = error.code === 'EADDRINUSE' ? `port ${port} is already in use` : error.message;
+    console.error(`fake backend: cannot start: ${reason}`);
+    process.exit(1);
+  }
+  console.log(`fake backend listening on ${backend.url}${stateFile ? ` (state kept in ${stateFile})` : ''}`);
   const stop = () => backend.close().then(() => process.exit(0));
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);

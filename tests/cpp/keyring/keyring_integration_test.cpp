@@ -15,6 +15,7 @@
 #include "process_lock.h"
 #include "scoped_temp_dir.h"
 #include "session/session_seal.h"
+#include "test_tools.h"
 
 namespace vz {
 namespace {
@@ -27,8 +28,7 @@ class RealKeyring : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (bus == nullptr || *bus == '\0')
-      GTEST_SKIP() << "no D-Bus session (run under with-test-env.sh)";
+    VZ_NEEDS(bus != nullptr && *bus != '\0', "a D-Bus session (with-test-env.sh starts one)");
     // The items are shared by every test process of this session bus.
     lock_ = std::make_unique<testing::ProcessLock>("keyring", bus);
     app_ = std::make_shared<FakeAppHandle>();

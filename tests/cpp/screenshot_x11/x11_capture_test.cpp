@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screenshot/screen_capture.h"
+#include "test_tools.h"
 #include "x_server.h"
 
 namespace vz {
@@ -39,9 +40,7 @@ class X11Capture : public ::testing::Test {
     delete painter_;
     delete server_;
   }
-  void SetUp() override {
-    if (!ready_) GTEST_SKIP() << "Xvfb or xrandr is not available";
-  }
+  void SetUp() override { VZ_NEEDS(ready_, "Xvfb or xrandr"); }
 
   static XServer* server_;
   static Painter* painter_;

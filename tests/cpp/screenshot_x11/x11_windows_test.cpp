@@ -12,6 +12,7 @@
 #include "fake_app_handle.h"
 #include "jpeg_decode.h"
 #include "screenshot/shot.h"
+#include "test_tools.h"
 #include "x_server.h"
 
 namespace vz {
@@ -47,9 +48,7 @@ class X11Windows : public ::testing::Test {
     delete painter_;
     delete server_;
   }
-  void SetUp() override {
-    if (!ready_) GTEST_SKIP() << "Xvfb or openbox is not available";
-  }
+  void SetUp() override { VZ_NEEDS(ready_, "Xvfb or openbox"); }
 
   // A managed window; waits until the window manager lists it.
   xcb_window_t managed(int w, int h, const std::string& wm_class, const std::string& net_name,

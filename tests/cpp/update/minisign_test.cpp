@@ -14,7 +14,7 @@ using namespace testing_support;
 class Minisign : public testing::Test {
  protected:
   void SetUp() override {
-    if (!have_program("minisign")) GTEST_SKIP() << "minisign is not installed";
+    VZ_NEEDS(have_program("minisign"), "minisign");
     dir_ = make_temp_dir();
     ASSERT_FALSE(dir_.empty());
     ASSERT_TRUE(make_key("a"));

@@ -41,7 +41,7 @@ class Package : public testing::Test {
 };
 
 TEST_F(Package, FindsTheExecutable) {
-  if (!have_program("tar")) GTEST_SKIP() << "tar is not installed";
+  VZ_NEEDS(have_program("tar"), "tar");
   struct Case {
     const char* name;
     std::string package;
@@ -59,7 +59,7 @@ TEST_F(Package, FindsTheExecutable) {
 }
 
 TEST_F(Package, RefusesPackagesWithoutAnExecutable) {
-  if (!have_program("tar")) GTEST_SKIP() << "tar is not installed";
+  VZ_NEEDS(have_program("tar"), "tar");
   std::string truncated = archive({{"veraro-zuzova", kExecutable}}, "-czf");
   truncated.resize(truncated.size() / 2);
   struct Case {

@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "test_tools.h"
+
 namespace vz::update::testing_support {
+
+using vz::test_tools::have_program;
 
 inline std::filesystem::path make_temp_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vz-update-XXXXXX").string();
@@ -29,10 +33,6 @@ inline std::string read_file(const std::filesystem::path& path) {
 inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-inline bool have_program(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Runs a shell command; true when it exits with status 0.

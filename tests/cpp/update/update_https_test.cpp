@@ -76,7 +76,7 @@ class UpdateOverHttps : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"node", "openssl", "minisign"}) {
-      if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+      VZ_NEEDS(have_program(tool), tool);
     }
     dir_ = make_temp_dir();
     std::filesystem::create_directories(dir_ / "www");

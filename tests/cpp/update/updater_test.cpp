@@ -62,7 +62,7 @@ std::string manifest(const std::string& version, const std::string& url,
 class Updater : public testing::Test {
  protected:
   void SetUp() override {
-    if (!have_program("minisign")) GTEST_SKIP() << "minisign is not installed";
+    VZ_NEEDS(have_program("minisign"), "minisign");
     dir_ = make_temp_dir();
     ASSERT_TRUE(run("minisign -G -W -p " + quoted(dir_ / "k.pub") + " -s " +
                     quoted(dir_ / "k.key") + " >/dev/null 2>&1"));

@@ -1,5 +1,5 @@
 // The idle and foreground-window probes against a real X server (Xvfb with openbox, as
-// scripts/with-test-env.sh starts them). Skipped without a display.
+// scripts/with-test-env.sh starts them). Skipped without a display (see test_tools.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "platform/active_window.h"
 #include "platform/idle_time.h"
 #include "process_lock.h"
+#include "test_tools.h"
 #include "x11_test_display.h"
 
 namespace vz {
@@ -33,8 +34,7 @@ class X11Probes : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-      GTEST_SKIP() << "no X display (run under with-test-env.sh)";
+    VZ_NEEDS(display != nullptr && *display != '\0', "an X display (with-test-env.sh starts one)");
     // Focus and input are shared by every test process on the display.
     lock_ = std::make_unique<testing::ProcessLock>("x11", display);
     x_ = std::make_unique<TestDisplay>();
@@ -54,7 +54,7 @@ class X11Probes : public ::testing::Test {
 };
 
 TEST_F(X11Probes, InputResetsTheIdleTime) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+  VZ_NEEDS(test_tools::have_program("xdotool"), "xdotool");
   ASSERT_TRUE(eventually([] { return platform::idle_milliseconds().value_or(0) >= 1100; },
                          std::chrono::seconds(10)))
       << "the session never became idle";

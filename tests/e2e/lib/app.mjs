@@ -110,6 +110,8 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
       const found = await call('POST', '/element', { using: 'css selector', value: css });
       return found[ELEMENT];
     },
+    // Moves the driver into the page's frame number `index`, or back to the top with null.
+    frame: (index) => call('POST', '/frame', { id: index }),
     click: (element) => call('POST', `/element/${element}/click`, {}),
     sendKeys: (element, text) => call('POST', `/element/${element}/value`, { text }),
     async screenshot() {
