@@ -4,25 +4,27 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageText } from './lib/employee-app.mjs';
-import { consoleErrors, openHrTab, signInHr, startHrProgram, watchConsoleErrors } from './lib/hr-app.mjs';
+import { consoleErrors, headingText, openHrTab, signInHr, startHrProgram, textShown, watchConsoleErrors } from './lib/hr-app.mjs';
 
-const heading = (text) => `[...document.querySelectorAll('h2, h3')].some((h) => h.textContent.trim() === ${JSON.stringify(text)})`;
 const region = (label) => `document.querySelector(${JSON.stringify(`[aria-label="${label}"]:not([role="tab"])`)})`;
+
+// The biometric module draws its own strip of views.
+const biometricShown = `[...document.querySelectorAll('[role="tab"]')].some((t) => t.textContent.trim() === 'Daily Summary')`;
 
 // Each tab, in the strip's order, and what shows that it has drawn.
 const tabs = [
-  ['Overview', heading('Team Productivity Overview')],
-  ['Employees', heading('Employee Directory')],
-  ['Workforce Intelligence', heading('App Activity')],
-  ['Attendance', heading('Tracking Sessions')],
-  ['Biometric Attendance', heading('ZKBioTime Connection')],
+  ['Overview', headingText('Team Productivity Overview')],
+  ['Employees', headingText('Employee Directory')],
+  ['Workforce Intelligence', headingText('App Activity')],
+  ['Attendance', textShown('Select an Employee')],
+  ['Biometric Attendance', biometricShown],
   ['Screenshots', region('Screenshot library')],
   ['Leave Management', region('Leave Management')],
-  ['Support Tickets', heading('Support Tickets')],
-  ['Salary & Deductions', heading('Salary & Deductions')],
+  ['Support Tickets', headingText('Support Tickets')],
+  ['Salary & Deductions', headingText('Salary & Deductions')],
   ['Reports', pageText('Configure Progress Report')],
-  ['Holiday Calendar', heading('Calendar Items')],
-  ['Settings', heading('Working Hours Policy')],
+  ['Holiday Calendar', headingText('Calendar Items')],
+  ['Settings', headingText('Working Hours Policy')],
 ];
 
 describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
@@ -38,7 +40,7 @@ describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_A
     await app.waitFor(pageText('I Accept'), 20_000);
     await watchConsoleErrors(app);
     await signInHr(app);
-    const strip = await app.execute(`return [...document.querySelectorAll('[role="tab"]')].map((t) => t.textContent.trim());`);
+    const strip = await app.execute(`return [...document.querySelectorAll('[aria-label="HR console sections"] [role="tab"]')].map((t) => t.textContent.trim());`);
     assert.deepEqual(strip, tabs.map(([name]) => name));
     // Overview is open first; open another tab before it so that it is drawn by a click too.
     for (const [name, drawn] of [...tabs.slice(1), tabs[0]]) {
