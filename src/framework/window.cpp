@@ -5,6 +5,7 @@
 
 #include "bridge/bridge_message.h"
 #include "framework/app_state.h"
+#include "framework/webview_tuning.h"
 #include "platform/paths.h"
 
 namespace vz::framework {
@@ -150,6 +151,7 @@ Status create_window(AppState& app) {
   g_signal_connect(app.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(app.window), GTK_WIDGET(app.view));
 
+  follow_window_occlusion(app.window, GTK_WIDGET(app.view));
   webkit_web_view_load_uri(app.view, (app.page_prefix + w.url).c_str());
   gtk_widget_show_all(app.window);
   return ok_status();

@@ -1,7 +1,7 @@
 // The fake organisation backend for tests: one in-memory HTTP + WebSocket server on the loopback
 // interface. Routes live in routes/*.mjs (each `export function register(router, state)`); this
 // file holds the router, the request log, the failure rules, CORS and the control endpoints.
-//   node tests/fakes/backend.mjs [--port 8000] [--employees 12] [--state FILE]
+//   node tests/fakes/backend.mjs [--port 8000] [--employees 12] [--leave-rows 5000] [--state FILE]
 import http from 'node:http';
 import { readdir } from 'node:fs/promises';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -121,8 +121,8 @@ async function loadRouteModules() {
 // Starts the fake backend. `port` 0 picks a free port; `employees` sets the size of the seeded
 // organisation (lib/org-seed.mjs). Returns the handle tests use in-process.
 // `stateFile`: keep the accounts and their tokens in this file across restarts (lib/saved-state.mjs).
-export async function startBackend({ port = 8000, quiet = true, employees, stateFile } = {}) {
-  const options = { employees };
+export async function startBackend({ port = 8000, quiet = true, employees, leaveRows, stateFile } = {}) {
+  const options = { employees, leaveRows };
   const modules = await loadRouteModules();
   const state = {};
   let router = createRouter();
@@ -359,10 +359,17 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   };
   const port = Number(argument('--port') ?? 8000);
   const employees = argument('--employees');
+  const leaveRows = argument('--leave-rows');
   const stateFile = argument('--state');
   let backend;
   try {
-    backend = await startBackend({ port, quiet: false, employees: employees === undefined ? undefined : Number(employees), stateFile });
+    backend = await startBackend({
+      port,
+      quiet: false,
+      employees: employees === undefined ? undefined : Number(employees),
+      leaveRows: leaveRows === undefined ? undefined : Number(leaveRows),
+      stateFile,
+    });
   } catch (error) {
     const reason = error.code === 'EADDRINUSE' ? `port ${port} is already in use` : error.message;
     console.error(`fake backend: cannot start: ${reason}`);

@@ -13,6 +13,13 @@ export const REQUIRED_SECONDS = 8 * 3600;
 const ZONE_OFFSET_MS = 5.5 * 3600 * 1000; // Asia/Colombo, no daylight saving
 const DAY_MS = 86400000;
 
+// How many extra leave rows the HR side adds to the seeded ones (`startBackend({ leaveRows: N })`,
+// `--leave-rows N` or VZ_FAKE_LEAVE_ROWS=N; none by default).
+export function leaveRowCountOf(options = {}) {
+  const count = Number(options.leaveRows ?? process.env.VZ_FAKE_LEAVE_ROWS);
+  return Number.isInteger(count) && count > 0 ? count : 0;
+}
+
 export function employeeCountOf(options = {}) {
   const wanted = options.employees ?? process.env.VZ_FAKE_EMPLOYEES;
   const count = Number(wanted);
@@ -344,6 +351,41 @@ export function seedOrganisation(state, options = {}) {
       });
       return rows;
     },
+  };
+  // `count` more leave days over the last year and the coming month, for the HR tables: single
+  // days of every type and annual ranges of two to five days sharing a request_group_id.
+  org.extraLeaveRows = (count, now = nowMs(state)) => {
+    const people = org.employees.filter((e) => e.works);
+    const today = dayNumberOf(dateKeyOf(now));
+    const rows = [];
+    for (let i = 0; rows.length < count && people.length > 0; i += 1) {
+      const rng = seeded(`leave|${i}`);
+      const employee = people[i % people.length];
+      const type = rng.pick(['Annual', 'Annual', 'Casual', 'Medical', 'Short Leave', 'Half Day', 'Special Leave']);
+      const status = rng.pick(['Approved', 'Approved', 'Rejected', 'Pending']);
+      const start = today - rng.int(-30, 365);
+      const days = type === 'Annual' ? Math.min(rng.int(1, 5), count - rows.length) : 1;
+      const group = days > 1 ? `seed-range-${i}` : null;
+      for (let d = 0; d < days; d += 1) {
+        rows.push({
+          id: 600_000_000 + rows.length,
+          employee_id: employee.id,
+          employee_name: employee.name,
+          email: employee.email,
+          request_group_id: group,
+          type,
+          date: dateKeyOfDayNumber(start + d),
+          hours: type === 'Short Leave' ? 1.5 : null,
+          medical_leave_duration: type === 'Medical' ? rng.pick(['full_day', 'half_day']) : null,
+          special_leave_type: type === 'Special Leave' ? 'Marriage Leave' : null,
+          status,
+          reason: rng.pick(['Family event', 'Doctor visit', 'Personal matter', 'Travel']),
+          rejection_reason: status === 'Rejected' ? 'Team is short-staffed that week' : null,
+          created_at: new Date(now - (today - start + 3) * DAY_MS).toISOString(),
+        });
+      }
+    }
+    return rows;
   };
   state.org = org;
   return org;

@@ -14,7 +14,15 @@ export function register(router, state) {
     return org.history(employee, now).flatMap((day) => day.screenshots);
   }
 
+  // Worked out once a minute, or again after a deletion.
+  let cache = { key: '', groups: [] };
   function library(org, now) {
+    const key = `${Math.floor(now / 60000)}|${org.deletedShots.size}|${org.employees.length}`;
+    if (cache.key !== key) cache = { key, groups: build(org, now) };
+    return cache.groups;
+  }
+
+  function build(org, now) {
     return org.employees
       .filter((employee) => employee.works)
       .map((employee) => ({

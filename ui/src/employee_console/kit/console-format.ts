@@ -72,14 +72,7 @@ export function randomEntryId(): string {
 }
 
 // A date key YYYY-MM-DD read as local midnight; none when a part is missing, zero or not a number.
-export function parseDateKey(key: string | null | undefined): Date | null {
-  if (!key) return null;
-  const [y, m, d] = key.split('-').map((part) => Number(part));
-  if (!y || !m || !d || !Number.isFinite(y) || !Number.isFinite(m) || !Number.isFinite(d)) {
-    return null;
-  }
-  return new Date(y, m - 1, d);
-}
+export { parseDateKey } from '../../shared/leave-entitlement';
 
 export function isToday(moment: Date): boolean {
   return toDateKey(moment) === toDateKey(new Date());

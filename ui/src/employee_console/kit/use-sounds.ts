@@ -1,5 +1,9 @@
-// The console's four sounds. Each is fetched from the bundle and played from a blob: URL, the
-// one kind of media source the host's web view plays here; muted sounds are never started.
+// The console's four sounds. Each has its audio object from mount on, and its bytes are fetched
+// from the bundle then, so a play starts at once from a blob: URL (the one kind of media source
+// the host's web view plays here). The object gets its source only for a play and gives it up
+// when the play is over: a media element with a source holds a decoding pipeline and its threads
+// in the web view, and the console stays open all day for a few short sounds. Muted sounds are
+// never started.
 import { useCallback, useEffect, useRef } from 'react';
 import type { SoundName } from './console-deps';
 import logoutSound from '../../assets/2570-preview.mp3';
@@ -15,8 +19,16 @@ export const soundAssets: Record<SoundName, string> = {
 };
 
 interface LoadedSound {
-  audio: HTMLAudioElement | null;
+  audio: HTMLAudioElement;
   blobUrl: string | null;
+}
+
+// Gives up the element's source, and with it the pipeline that plays it.
+function release(audio: HTMLAudioElement) {
+  audio.pause();
+  if (!audio.hasAttribute('src')) return;
+  audio.removeAttribute('src');
+  audio.load();
 }
 
 export function useSounds(muted: boolean): (sound: SoundName) => void {
@@ -28,18 +40,19 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
     let gone = false;
     const loaded = sounds.current;
     for (const name of Object.keys(soundAssets) as SoundName[]) {
-      const entry: LoadedSound = { audio: null, blobUrl: null };
+      const audio = new Audio();
+      audio.preload = 'auto';
+      audio.loop = false;
+      audio.muted = mutedRef.current;
+      const over = () => release(audio);
+      audio.addEventListener('ended', over);
+      audio.addEventListener('error', over);
+      const entry: LoadedSound = { audio, blobUrl: null };
       loaded[name] = entry;
       fetch(soundAssets[name])
         .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
         .then((blob) => {
-          if (gone) return;
-          entry.blobUrl = URL.createObjectURL(blob);
-          const audio = new Audio(entry.blobUrl);
-          audio.preload = 'auto';
-          audio.loop = false;
-          audio.muted = mutedRef.current;
-          entry.audio = audio;
+          if (!gone) entry.blobUrl = URL.createObjectURL(blob);
         })
         .catch(() => {
           // A sound that cannot be loaded stays silent; nothing else depends on it.
@@ -49,8 +62,7 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
       gone = true;
       for (const entry of Object.values(loaded)) {
         if (!entry) continue;
-        entry.audio?.pause();
-        if (entry.audio) entry.audio.removeAttribute('src');
+        release(entry.audio);
         if (entry.blobUrl) URL.revokeObjectURL(entry.blobUrl);
       }
       sounds.current = {};
@@ -59,19 +71,21 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
 
   useEffect(() => {
     for (const entry of Object.values(sounds.current)) {
-      if (!entry?.audio) continue;
+      if (!entry) continue;
       entry.audio.muted = muted;
-      if (muted) entry.audio.pause();
+      if (muted) release(entry.audio);
     }
   }, [muted]);
 
   return useCallback((sound: SoundName) => {
     if (mutedRef.current) return;
-    const audio = sounds.current[sound]?.audio;
-    if (!audio) return;
+    const entry = sounds.current[sound];
+    if (!entry?.blobUrl) return;
+    const { audio } = entry;
     try {
+      if (audio.getAttribute('src') !== entry.blobUrl) audio.src = entry.blobUrl;
       audio.currentTime = 0;
-      void audio.play()?.catch(() => {});
+      void audio.play()?.catch(() => release(audio));
     } catch {
       // A failed play is ignored.
     }

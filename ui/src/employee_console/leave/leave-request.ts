@@ -1,5 +1,6 @@
 // The Request Leave form: its state and defaults, the checks a request passes before it is sent
 // (in the order the form makes them), the request body, and the labels of a leave range's card.
+import { leaveTypeText } from '../../shared/leave-label';
 import {
   type LeavePolicy,
   type LeaveRange,
@@ -200,19 +201,12 @@ export function leaveRequestBody(form: LeaveRequestForm): Record<string, unknown
 
 // The type pill of a range card.
 export function leaveTypeLabel(range: LeaveRange): string {
-  const type = range.type === 'Half Day' ? 'Medical' : range.type;
-  if (range.type === 'Short Leave' && range.hours) return `${type} (${range.hours}h)`;
-  if (range.type === 'Medical') {
-    return `${type} (${range.medical_leave_duration === 'half_day' ? 'Half Day' : 'Full Day'})`;
-  }
-  if (range.type === 'Half Day') return `${type} (Half Day)`;
-  if (range.type === 'Annual' && range.dayCount > 1) return `${type} (${range.dayCount} days)`;
-  if (range.type === 'Special Leave' && range.special_leave_type) {
-    const kind =
-      range.special_leave_type === 'Other'
-        ? range.special_leave_other || 'Other'
-        : range.special_leave_type;
-    return `${type} (${kind})`;
-  }
-  return type;
+  return leaveTypeText({
+    type: range.type,
+    hours: range.hours,
+    medicalDuration: range.medical_leave_duration,
+    specialType: range.special_leave_type,
+    specialOther: range.special_leave_other,
+    dayCount: range.dayCount,
+  });
 }

@@ -3,6 +3,9 @@
 // of the backend's one-request-per-day records into ranges.
 import { addDaysToDateKey, toDateKey } from '../../shared/time';
 import { parseDateKey } from '../kit/console-format';
+import { annualDaysWithCarryOver, annualEntitlementForYear, annualEntitlementOn } from '../../shared/leave-entitlement';
+
+export { annualEntitlementForYear, annualEntitlementOn };
 
 export interface LeaveRequest {
   id: number | string;
@@ -54,41 +57,6 @@ export function readPolicy(reply: unknown): LeavePolicy {
   };
 }
 
-function anniversaryOf(joined: Date): Date {
-  // 29 February plus one year rolls over to 1 March, as the local calendar does.
-  return new Date(joined.getFullYear() + 1, joined.getMonth(), joined.getDate());
-}
-
-// The annual days of a calendar year: none before the first anniversary's year, a share by the
-// joining quarter in that year, the policy's total afterwards.
-export function annualEntitlementForYear(
-  joiningDate: string | null | undefined,
-  year: number,
-  total = 7,
-): number {
-  const joined = parseDateKey(joiningDate);
-  if (!joined) return total;
-  const anniversary = anniversaryOf(joined);
-  if (year < anniversary.getFullYear()) return 0;
-  if (year > anniversary.getFullYear()) return total;
-  const month = joined.getMonth();
-  if (month <= 2) return 7;
-  if (month <= 5) return 5;
-  if (month <= 8) return 3;
-  return 2;
-}
-
-export function annualEntitlementOn(
-  joiningDate: string | null | undefined,
-  date: Date,
-  total = 7,
-): number {
-  const joined = parseDateKey(joiningDate);
-  if (!joined) return total;
-  if (date.getTime() < anniversaryOf(joined).getTime()) return 0;
-  return annualEntitlementForYear(joiningDate, date.getFullYear(), total);
-}
-
 const inYear = (request: LeaveRequest, year: number | string) =>
   String(request.date ?? '').startsWith(String(year));
 
@@ -104,11 +72,7 @@ export function annualLeaveAvailable(
   const takenLastYear = requests.filter(
     (r) => r.type === 'Annual' && r.status === 'Approved' && inYear(r, previousYear),
   ).length;
-  const carryOver = Math.max(
-    0,
-    annualEntitlementForYear(joiningDate, previousYear, total) - takenLastYear,
-  );
-  return annualEntitlementOn(joiningDate, date, total) + carryOver;
+  return annualDaysWithCarryOver(joiningDate, date, takenLastYear, total);
 }
 
 export function dateKeysBetween(start: string, end: string): string[] {

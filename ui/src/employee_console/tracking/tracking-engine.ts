@@ -136,12 +136,17 @@ export class TrackingEngine {
 
   private startSessionTimer(): void {
     this.stopSessionTimer();
+    // Worked today moves by the seconds that passed since the last tick: one at a time while
+    // the timer ticks every second, all at once after a pause (a hidden page, a busy thread).
+    let counted = 0;
     this.sessionTimer = setInterval(() => {
       if (this.startTime === null) return;
       const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
+      const passed = Math.max(0, elapsed - counted);
+      counted = Math.max(counted, elapsed);
       this.figures.set((v) => ({
         timerText: formatHms(elapsed),
-        workedTodaySeconds: v.workedTodaySeconds + 1,
+        workedTodaySeconds: v.workedTodaySeconds + passed,
       }));
     }, 1000);
   }

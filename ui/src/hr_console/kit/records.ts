@@ -1,15 +1,23 @@
 // Backend records that more than one HR tab reads. Each tab's own module reads its records in
 // full; the fields here are the ones the tabs share.
 
-// One leave day (GET /leave/requests), snake_case or camelCase as the backend sends it.
+// One leave day (GET /leave/requests) in the console's normalised form: each field read from
+// whichever of the backend's names it came under (leaves/leave-records.ts).
 export interface LeaveRequest {
-  id: number | string;
-  employee_id?: number;
-  employee_name?: string;
-  type?: string;
-  date?: string;
-  status?: string;
-  [field: string]: unknown;
+  id: string;
+  requestGroupId?: string;
+  employeeId: number;
+  employeeName: string;
+  type: string;
+  date: string;
+  hours?: number;
+  medicalLeaveDuration?: string;
+  specialLeaveType?: string;
+  specialLeaveOther?: string;
+  status: string;
+  reason: string;
+  rejectionReason: string;
+  createdAt: string;
 }
 
 // One item of the company calendar (GET /holidays).

@@ -3,6 +3,7 @@
 // full-size preview.
 import './screenshots.css';
 import '../kit/parts.css';
+import { useMemo } from 'react';
 import { shortDisplayName } from '../../shared/hr-text';
 import type { HrConsoleContext } from '../kit/console-context';
 import { DatePicker } from '../kit/DatePicker';
@@ -18,6 +19,7 @@ import type { ScreenshotsTabState } from './use-screenshots-tab';
 export function ScreenshotsTab({ ctx, tab: shots }: { ctx: HrConsoleContext; tab: ScreenshotsTabState }) {
   const { isDarkMode } = ctx;
   const { group } = shots;
+  const groups = useMemo(() => libraryView(shots.library, shots.search, shots.dateFilter), [shots.library, shots.search, shots.dateFilter]);
   const inEmployee = group !== null;
   const deletingAll = shots.deletingKey === 'all';
   return (
@@ -71,7 +73,7 @@ export function ScreenshotsTab({ ctx, tab: shots }: { ctx: HrConsoleContext; tab
         <EmployeeShots shots={shots} group={group} />
       ) : (
         <LibraryGrid
-          groups={libraryView(shots.library, shots.search, shots.dateFilter)}
+          groups={groups}
           filtered={shots.search.trim() !== '' || shots.dateFilter !== ''}
           onOpen={shots.openEmployee}
         />
