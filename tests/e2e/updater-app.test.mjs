@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { appBinary, launchApp } from './lib/app.mjs';
@@ -209,11 +210,27 @@ describe('the updater in the real program', runs, () => {
     }
   });
 
-  it('answers with an error, promptly, when the endpoint does not answer', async () => {
+  it('answers with an error, not a hang, when the endpoint cannot be reached', async () => {
     await server.stop();
-    const answer = await shared.app.invoke('plugin:updater|check');
-    assert.equal(answer.ok, false);
-    assert.match(answer.error, /^unable to reach the update endpoint: .*(Connection refused|Couldn't connect)/i);
-    assert.deepEqual(await shared.app.execute('return 6 * 7'), 42, 'the program goes on');
+    // A listener that takes connections and never says a word, the TLS handshake included.
+    const held = [];
+    const silent = createServer((socket) => held.push(socket));
+    const cases = [
+      ['nothing listens', async () => {}, /^unable to reach the update endpoint: .*(Connection refused|Couldn't connect)/i],
+      ['a server that never answers', () => new Promise((resolve) => silent.listen(8443, '127.0.0.1', resolve)),
+        /^unable to reach the update endpoint: .*timeout/i],
+    ];
+    try {
+      for (const [name, arrange, error] of cases) {
+        await arrange();
+        const answer = await shared.app.invoke('plugin:updater|check');
+        assert.equal(answer.ok, false, name);
+        assert.match(answer.error, error, name);
+        assert.equal(await shared.app.execute('return 6 * 7'), 42, `${name}: the program goes on`);
+      }
+    } finally {
+      held.forEach((socket) => socket.destroy());
+      silent.close();
+    }
   });
 });
