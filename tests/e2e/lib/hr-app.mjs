@@ -28,6 +28,14 @@ export async function signInHr(app, { email = 'hr@veraro.test', password = 'Pass
   await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]')`, 20_000);
 }
 
+// Chooses a tab of the HR console by its label and waits until it is the chosen one and `ready`
+// (a page-text condition) holds.
+export async function openHrTab(app, label, ready) {
+  await app.execute(`[...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent.trim() === arguments[0]).click();`, label);
+  await app.waitFor(`[...document.querySelectorAll('[role="tab"][aria-selected="true"]')].some((t) => t.textContent.trim() === ${JSON.stringify(label)})`, 20_000);
+  if (ready) await app.waitFor(ready, 20_000);
+}
+
 export async function openReportsTab(app) {
   await app.execute(`[...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent.trim() === 'Reports').click();`);
   await app.waitFor(pageText('Configure Progress Report'), 20_000);
