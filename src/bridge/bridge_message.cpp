@@ -40,7 +40,19 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) {
   return deepest;
 }
 
-Result<BridgeMessage> decode_message(std::string_view text) {
+namespace {
+
+// Compares in time independent of where the texts differ.
+bool same_key(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+}  // namespace
+
+Result<BridgeMessage> decode_message(std::string_view text, std::string_view sender_key) {
   if (text.size() > kMaxMessageBytes) {
     return fail("invalid IPC message: larger than " + std::to_string(kMaxMessageBytes) + " bytes");
   }
@@ -50,6 +62,11 @@ Result<BridgeMessage> decode_message(std::string_view text) {
   }
   Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return fail("invalid IPC message");
+  auto sender = parsed.find("sender");
+  if (sender_key.empty() || sender == parsed.end() || !sender->is_string() ||
+      !same_key(sender->get_ref<const std::string&>(), sender_key)) {
+    return fail(std::string(kSenderRefused));
+  }
   auto name = parsed.find("name");
   if (name == parsed.end() || !name->is_string()) return fail("invalid IPC message");
   BridgeMessage message;

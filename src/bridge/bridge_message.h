@@ -23,8 +23,15 @@ struct BridgeMessage {
   Json args;  // an object when the message carried none
 };
 
-// Decodes `{"name": "...", "args": ...}`. Errors are the reply texts of the refusal.
-Result<BridgeMessage> decode_message(std::string_view text);
+// The refusal of a message that does not carry the sender key.
+inline constexpr std::string_view kSenderRefused =
+    "IPC call refused: the sender is not the application's own page";
+
+// Decodes `{"name": "...", "args": ..., "sender": "<key>"}`. The key is handed only to the page
+// side of the bridge, which runs in the app's own top frame: a message without it came from
+// somewhere else (a sub-frame, a page of another origin). Errors are the reply texts of the
+// refusal.
+Result<BridgeMessage> decode_message(std::string_view text, std::string_view sender_key);
 
 // The deepest nesting of objects and arrays in a JSON text, strings skipped; stops counting once
 // `limit` is passed and returns limit + 1.

@@ -22,6 +22,7 @@ struct AppState {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;  // weak: cleared when the view is destroyed
   std::string page_prefix;        // "app://localhost/"
+  std::string sender_key;         // the page side of the bridge sends it with every message
 };
 
 // Set once before the window is made; it lives until the process ends.
@@ -30,8 +31,10 @@ extern AppState* g_app;
 // The application handle given to every command: events to the page, the known folders.
 AppHandlePtr make_app_handle(std::string identifier);
 
-// Registers the bridge's message handler and injects the page side of the bridge.
-Status install_bridge(WebKitUserContentManager* content, const AppState& app);
+// Registers the bridge's message handler and injects the page side of the bridge into the app's
+// top frame.
+// Chooses the sender key.
+Status install_bridge(WebKitUserContentManager* content, AppState& app);
 
 // Serves the embedded assets under the app scheme.
 void install_app_scheme(WebKitWebContext* context);

@@ -1,6 +1,8 @@
 // The bridge: the page's messages decoded, checked and handed to the plugins or the command
 // handler; the reply returned on the main thread, whichever thread answers.
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "bridge/bridge_message.h"
@@ -67,7 +69,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
       return TRUE;
     }
     char* raw = jsc_value_to_string(message);
-    auto decoded = bridge::decode_message(raw ? raw : "");
+    auto decoded = bridge::decode_message(raw ? raw : "", g_app->sender_key);
     g_free(raw);
     if (!decoded) {
       channel.reject(decoded.error());
@@ -87,13 +89,30 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
   return TRUE;
 }
 
+// 256 random bits as hex, new for every start.
+std::string random_key() {
+  std::random_device device;
+  std::string key;
+  for (int i = 0; i < 8; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+    key += part;
+  }
+  return key;
+}
+
 }  // namespace
 
-Status install_bridge(WebKitUserContentManager* content, const AppState& app) {
+Status install_bridge(WebKitUserContentManager* content, AppState& app) {
+  app.sender_key = random_key();
+  std::string source(kBridgeScript);
+  const std::size_t mark = source.find(kSenderKeyMark);
+  if (mark == std::string::npos) return fail("the bridge script has no place for its key");
+  source.replace(mark, std::string_view(kSenderKeyMark).size(), app.sender_key);
   const std::string pattern = app.page_prefix + "*";
   const char* allow[] = {pattern.c_str(), nullptr};
   WebKitUserScript* script =
-      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);

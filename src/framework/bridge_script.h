@@ -1,17 +1,26 @@
-// The page side of the bridge, injected before any page script of the app's own origin runs.
+// The page side of the bridge, injected into the app's own top frame before any page script runs.
+// It alone holds the sender key (spliced in for kSenderKeyMark), kept in its closure and sent
+// with every message; a message posted from anywhere else lacks it and is refused.
 #pragma once
 
 namespace vz::framework {
+
+inline constexpr char kSenderKeyMark[] = "@VZ_SENDER_KEY@";
 
 inline constexpr char kBridgeScript[] = R"js((() => {
   if (window.__VZ_HOST__) return;
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vz;
   if (!channel) return;
+  const stringify = JSON.stringify;
+  const toText = String;
+  const senderText = stringify('@VZ_SENDER_KEY@');
   const listeners = new Map();
   const invoke = (name, args) => {
     let message;
     try {
-      message = JSON.stringify({ name: String(name), args: args === undefined ? {} : args });
+      const argsText = stringify(args === undefined ? {} : args);
+      message = '{"name":' + stringify(toText(name)) +
+        (argsText === undefined ? '' : ',"args":' + argsText) + ',"sender":' + senderText + '}';
     } catch (error) {
       return Promise.reject(String(error));
     }

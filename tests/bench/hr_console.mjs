@@ -118,16 +118,21 @@ const timeTabScript = `
   const [label, loading] = arguments;
   const done = arguments[arguments.length - 1];
   const tab = [...document.querySelectorAll('[role="tab"]')].find((b) => b.textContent === label);
-  if (!tab) { done(-1); return; }
+  if (!tab) { done(null); return; }
   const shown = () =>
     !document.querySelector('.hr-spinner') &&
     [...document.querySelectorAll('[role="tab"][aria-selected="true"]')].some((b) => b.textContent === label) &&
     // The page's content-security policy allows no eval: the check is a text to be gone.
     (!loading || !document.body.innerText.includes(loading));
   const start = performance.now();
+  let spinner = false;
+  let loaded = 0;
   tab.click();
   const step = () => {
-    if (shown()) requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+    // The moment the spinner goes: the loads have ended and the console is drawn afresh.
+    if (document.querySelector('.hr-spinner')) spinner = true;
+    else if (spinner && !loaded) loaded = performance.now() - start;
+    if (shown()) requestAnimationFrame(() => setTimeout(() => done({ total: performance.now() - start, loaded })));
     else requestAnimationFrame(step);
   };
   requestAnimationFrame(step);`;
@@ -140,7 +145,7 @@ async function openTab(app, label) {
     const shown = await app.execute('return document.body.innerText.slice(0, 600);').catch(() => '?');
     throw new Error(`the tab ${label} was not drawn: ${error.message}\n${shown}`);
   }
-  if (took < 0) throw new Error(`no tab ${label}`);
+  if (!took) throw new Error(`no tab ${label}`);
   return took;
 }
 
@@ -195,11 +200,14 @@ try {
   proxy.stopRemembering();
 
   const times = new Map(timedTabs.map((label) => [label, []]));
+  const loadTimes = new Map(timedTabs.map((label) => [label, []]));
   for (let run = 0; run < runs; run += 1) {
     for (const label of timedTabs) {
       await openTab(app, 'Biometric Attendance');
       await sleep(150);
-      times.get(label).push(await openTab(app, label));
+      const { total, loaded } = await openTab(app, label);
+      times.get(label).push(total);
+      if (loaded) loadTimes.get(label).push(loaded);
     }
   }
 
@@ -228,7 +236,9 @@ try {
 
   console.log(`HR console, ${employees} employees with 30 days of history, ${runs} runs (proxy kept ${proxy.kept()} replies)`);
   for (const [label, values] of times) {
-    console.log(`  ${label.padEnd(24)} tab click to drawn: median ${ms(median(values))}, worst ${ms(Math.max(...values))}`);
+    const loads = loadTimes.get(label);
+    const split = loads.length ? ` (spinner gone after a median ${ms(median(loads))})` : '';
+    console.log(`  ${label.padEnd(24)} tab click to drawn: median ${ms(median(values))}, worst ${ms(Math.max(...values))}${split}`);
   }
   console.log(`  employee search keystroke to frame: median ${ms(median(keys))}, worst ${ms(Math.max(...keys))} (${keys.length} keys)`);
   console.log(`  PSS of all processes on Overview: ${(pss / 1024).toFixed(1)} MB`);

@@ -186,14 +186,17 @@ try {
   const check = async (label, before, hiddenAt) => {
     const after = counts();
     await activate(appWindow);
-    const shown = await readFigures(app);
+    const activatedAt = Date.now();
+    let shown = await readFigures(app);
+    while (shown.visibility !== 'visible' && Date.now() - activatedAt < 5000) shown = await readFigures(app);
+    const visibleAfter = Date.now() - activatedAt;
     const hiddenSeconds = (Date.now() - hiddenAt) / 1000;
     console.log(
       `   received while ${label}: ${after.segments - before.segments} activity segments in ${after.flushes - before.flushes} requests, ` +
         `${after.heartbeats - before.heartbeats} heartbeats, ${after.idle - before.idle} idle requests`,
     );
     console.log(
-      `   shown again: session timer ${shown.timer} (expected ${hms(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off), ` +
+      `   shown again (the page visible ${visibleAfter} ms after the window was activated): session timer ${shown.timer} (expected ${hms(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off), ` +
         `worked today ${shown.worked} (moved ${duration(shown.worked) - duration(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shown.clock}"`,
     );
   };
@@ -211,8 +214,9 @@ try {
 
   before = { ...counts(), worked: (await readFigures(app)).worked };
   hiddenAt = Date.now();
-  const screen = await app.windowRect();
-  cover = spawn('xmessage', ['-title', 'Cover', '-geometry', `${screen.width + 400}x${screen.height + 400}+${screen.x - 200}+${screen.y - 200}`, 'cover'], { stdio: 'ignore' });
+  // Larger than the screen from its top left corner (the window manager keeps a window's
+  // corner on the screen), so nothing of the program's window can be seen.
+  cover = spawn('xmessage', ['-title', 'Cover', '-geometry', '4000x3000+0+0', 'cover'], { stdio: 'ignore' });
   for (let i = 0; i < 100 && !(await windowIds('Cover')).length; i += 1) await sleep(50);
   const [coverWindow] = await windowIds('Cover');
   await activate(coverWindow);

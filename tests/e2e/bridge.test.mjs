@@ -57,10 +57,50 @@ const postRaw = (message) =>
     message,
   );
 
+const senderRefused = "IPC call refused: the sender is not the application's own page";
+
 test('malformed messages are refused with their text', async () => {
-  for (const message of ['not json', '["stop_tracking"]', '{"args":{}}', '{"name":5}', 5]) {
+  for (const message of ['not json', '["stop_tracking"]', 5]) {
     assert.deepEqual(await postRaw(message), { ok: false, error: 'invalid IPC message' }, String(message));
   }
+  // Posted past the page side of the bridge, a well-formed call lacks the sender key.
+  for (const message of ['{"args":{}}', '{"name":"stop_tracking","args":{}}']) {
+    assert.deepEqual(await postRaw(message), { ok: false, error: senderRefused }, message);
+  }
+});
+
+test('a sandboxed sub-frame made by the page cannot run a command', async () => {
+  await app.execute(`const frame = document.createElement('iframe');
+    frame.setAttribute('sandbox', 'allow-scripts');
+    document.body.appendChild(frame);`);
+  await app.frame(0);
+  try {
+    const seen = await app.executeAsync(`const done = arguments[arguments.length - 1];
+      const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vz;
+      if (!channel) { done({ origin: window.origin, reply: 'no channel' }); return; }
+      channel.postMessage('{"name":"load_auth_session","args":{}}').then(
+        (text) => done({ origin: window.origin, reply: JSON.parse(text) }),
+        (error) => done({ origin: window.origin, reply: String(error) }));`);
+    assert.equal(seen.origin, 'null', 'the frame has an opaque origin');
+    assert.deepEqual(seen.reply, { ok: false, error: senderRefused });
+  } finally {
+    await app.frame(null);
+  }
+  assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
+});
+
+test('index.html carries the content-security policy, and the page is held to it', async () => {
+  const policy = await app.executeAsync(`const done = arguments[arguments.length - 1];
+    fetch('app://localhost/index.html').then(
+      (response) => done(response.headers.get('content-security-policy')),
+      (error) => done('fetch failed: ' + error));`);
+  assert.match(policy, /^default-src 'self' app:\/\/localhost; connect-src 'self' /);
+  const ran = await app.execute(`window.__inline = false;
+    const script = document.createElement('script');
+    script.textContent = 'window.__inline = true';
+    document.head.appendChild(script);
+    return window.__inline;`);
+  assert.equal(ran, false, 'an inline script of no listed hash does not run');
 });
 
 test('a message nested 90,000 levels deep is refused and the program lives on', async () => {

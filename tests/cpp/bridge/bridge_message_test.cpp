@@ -6,9 +6,12 @@
 namespace vz::bridge {
 namespace {
 
+constexpr std::string_view kKey = "0123abcd";
+const std::string kSender = ",\"sender\":\"0123abcd\"";
+
 std::string nested(std::size_t depth) {
   return "{\"name\":\"save_hr_report_pdf\",\"args\":{\"payload\":" + std::string(depth, '[') +
-         std::string(depth, ']') + "}}";
+         std::string(depth, ']') + "}" + kSender + "}";
 }
 
 struct DecodeCase {
@@ -19,7 +22,7 @@ struct DecodeCase {
 class DecodeMessage : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeMessage, RefusesWhatIsNotACall) {
-  auto decoded = decode_message(GetParam().text);
+  auto decoded = decode_message(GetParam().text, kKey);
   if (GetParam().error.empty()) {
     ASSERT_TRUE(decoded.ok()) << decoded.error();
   } else {
@@ -31,36 +34,55 @@ TEST_P(DecodeMessage, RefusesWhatIsNotACall) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeMessage,
     ::testing::Values(
-        DecodeCase{"{\"name\":\"get_idle_time\"}", ""},
-        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{}}", ""},
+        DecodeCase{"{\"name\":\"get_idle_time\"" + kSender + "}", ""},
+        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{}" + kSender + "}", ""},
         DecodeCase{"", "invalid IPC message"}, DecodeCase{"not json", "invalid IPC message"},
-        DecodeCase{"{\"name\":\"a\"", "invalid IPC message"},
+        DecodeCase{"{\"name\":\"a\"" + kSender, "invalid IPC message"},
         DecodeCase{"[\"get_idle_time\"]", "invalid IPC message"},
-        DecodeCase{"{\"args\":{}}", "invalid IPC message"},
-        DecodeCase{"{\"name\":5}", "invalid IPC message"},
+        DecodeCase{"{\"args\":{}" + kSender + "}", "invalid IPC message"},
+        DecodeCase{"{\"name\":5" + kSender + "}", "invalid IPC message"},
+        // Only the page side of the bridge knows the key.
+        DecodeCase{"{\"name\":\"load_auth_session\"}", std::string(kSenderRefused)},
+        DecodeCase{"{\"name\":\"load_auth_session\",\"sender\":\"0123abce\"}",
+                   std::string(kSenderRefused)},
+        DecodeCase{"{\"name\":\"load_auth_session\",\"sender\":\"0123abcd0\"}",
+                   std::string(kSenderRefused)},
+        DecodeCase{"{\"name\":\"load_auth_session\",\"sender\":\"\"}", std::string(kSenderRefused)},
+        DecodeCase{"{\"name\":\"load_auth_session\",\"sender\":[\"0123abcd\"]}",
+                   std::string(kSenderRefused)},
         // Brackets inside strings are not nesting.
-        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"" + std::string(100'000, '[') + "\"}}", ""},
-        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"\\\"" + std::string(100, '{') + "\"}}", ""},
+        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"" + std::string(100'000, '[') + "\"}" +
+                       kSender + "}",
+                   ""},
+        DecodeCase{"{\"name\":\"x\",\"args\":{\"t\":\"\\\"" + std::string(100, '{') + "\"}" +
+                       kSender + "}",
+                   ""},
         DecodeCase{nested(kMaxMessageDepth - 2), ""},
         DecodeCase{nested(kMaxMessageDepth - 1),
                    "invalid IPC message: nested deeper than 64 levels"},
         DecodeCase{nested(90'000), "invalid IPC message: nested deeper than 64 levels"}));
 
 TEST(DecodeMessage, KeepsTheNameAndTheArguments) {
-  auto decoded = decode_message("{\"name\":\"log_updater_event\",\"args\":{\"event\":\"e\"}}");
+  auto decoded = decode_message(
+      "{\"name\":\"log_updater_event\",\"args\":{\"event\":\"e\"}" + kSender + "}", kKey);
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded->name, "log_updater_event");
   EXPECT_EQ(decoded->args, Json({{"event", "e"}}));
-  auto bare = decode_message("{\"name\":\"get_idle_time\"}");
+  auto bare = decode_message("{\"name\":\"get_idle_time\"" + kSender + "}", kKey);
   ASSERT_TRUE(bare.ok());
   EXPECT_EQ(bare->args, Json::object());
+}
+
+TEST(DecodeMessage, NoKeyNoCall) {
+  EXPECT_EQ(decode_message("{\"name\":\"get_idle_time\",\"sender\":\"\"}", "").error(),
+            kSenderRefused);
 }
 
 TEST(DecodeMessage, RefusesAnOverLargeMessageUnread) {
   std::string text = "{\"name\":\"x\",\"args\":{\"t\":\"";
   text.append(kMaxMessageBytes, 'a');
   text.append("\"}}");
-  auto decoded = decode_message(text);
+  auto decoded = decode_message(text, kKey);
   ASSERT_FALSE(decoded.ok());
   EXPECT_EQ(decoded.error(), "invalid IPC message: larger than 67108864 bytes");
 }

@@ -110,12 +110,31 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
       const found = await call('POST', '/element', { using: 'css selector', value: css });
       return found[ELEMENT];
     },
+    // Moves the driver into the page's frame number `index`, or back to the top with null.
+    frame: (index) => call('POST', '/frame', { id: index }),
     click: (element) => call('POST', `/element/${element}/click`, {}),
     sendKeys: (element, text) => call('POST', `/element/${element}/value`, { text }),
     async screenshot() {
       return Buffer.from(await call('GET', '/screenshot'), 'base64');
     },
     windowRect: () => call('GET', '/window/rect'),
+    // The page's own dialogs (alert, confirm, prompt): the open one's text, then its answer.
+    alertText: () => call('GET', '/alert/text'),
+    acceptAlert: () => call('POST', '/alert/accept', {}),
+    dismissAlert: () => call('POST', '/alert/dismiss', {}),
+    // Waits until the page shows a dialog and returns its text. Sends no script to the page
+    // meanwhile: a script would meet the open dialog and the driver would answer it itself.
+    async waitForAlert(waitMs = 10000) {
+      const until = Date.now() + waitMs;
+      for (;;) {
+        try {
+          return await call('GET', '/alert/text');
+        } catch (error) {
+          if (Date.now() > until) throw error;
+        }
+        await sleep(50);
+      }
+    },
     // The program's process id (the driver's child).
     pid: () => childrenOf(driver.pid)[0],
     async close() {

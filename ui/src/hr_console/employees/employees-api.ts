@@ -3,7 +3,9 @@ import { apiPath } from '../../shared/backend';
 import { hrRequest, listOrEmpty, type HrReply } from '../kit/hr-api';
 import type { EmployeeRecord } from '../kit/types';
 
-const byName = (a: EmployeeRecord, b: EmployeeRecord) => (a.name ?? '').localeCompare(b.name ?? '');
+// One collator for the whole sort: the locale's order, without a collator made per comparison.
+const collator = new Intl.Collator();
+const byName = (a: EmployeeRecord, b: EmployeeRecord) => collator.compare(a.name ?? '', b.name ?? '');
 
 // The list sorted by name in locale order (a missing name sorts as an empty one).
 export function sortEmployees(list: EmployeeRecord[]): EmployeeRecord[] {

@@ -1,0 +1,51 @@
+// Every tab of the HR console in the real program under Xvfb, driven through WebKitWebDriver: an
+// HR user signs in and opens each tab once; each draws its own content, and the page reports no
+// error meanwhile (the fake backend answers every route, so a failed load is a fault too).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { pageText } from './lib/employee-app.mjs';
+import { consoleErrors, headingText, openHrTab, signInHr, startHrProgram, textShown, watchConsoleErrors } from './lib/hr-app.mjs';
+
+const region = (label) => `document.querySelector(${JSON.stringify(`[aria-label="${label}"]:not([role="tab"])`)})`;
+
+// The biometric module draws its own strip of views.
+const biometricShown = `[...document.querySelectorAll('[role="tab"]')].some((t) => t.textContent.trim() === 'Daily Summary')`;
+
+// Each tab, in the strip's order, and what shows that it has drawn.
+const tabs = [
+  ['Overview', headingText('Team Productivity Overview')],
+  ['Employees', headingText('Employee Directory')],
+  ['Workforce Intelligence', headingText('App Activity')],
+  ['Attendance', textShown('Select an Employee')],
+  ['Biometric Attendance', biometricShown],
+  ['Screenshots', region('Screenshot library')],
+  ['Leave Management', region('Leave Management')],
+  ['Support Tickets', headingText('Support Tickets')],
+  ['Salary & Deductions', headingText('Salary & Deductions')],
+  ['Reports', pageText('Configure Progress Report')],
+  ['Holiday Calendar', headingText('Calendar Items')],
+  ['Settings', headingText('Working Hours Policy')],
+];
+
+describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
+  let run;
+  let app;
+  before(async () => {
+    run = await startHrProgram('vz-hr-tabs-');
+    ({ app } = run);
+  });
+  after(() => run?.close());
+
+  it('draws every tab once without an error in the page', async () => {
+    await app.waitFor(pageText('I Accept'), 20_000);
+    await watchConsoleErrors(app);
+    await signInHr(app);
+    const strip = await app.execute(`return [...document.querySelectorAll('[aria-label="HR console sections"] [role="tab"]')].map((t) => t.textContent.trim());`);
+    assert.deepEqual(strip, tabs.map(([name]) => name));
+    // Overview is open first; open another tab before it so that it is drawn by a click too.
+    for (const [name, drawn] of [...tabs.slice(1), tabs[0]]) {
+      await openHrTab(app, name, drawn);
+      assert.deepEqual(await consoleErrors(app), [], `no error in the page after opening ${name}`);
+    }
+  });
+});
