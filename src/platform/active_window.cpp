@@ -6,14 +6,15 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/window_naming.h"
 #include "platform/window_title.h"
 #include "platform/x11_session.h"
+#include "platform/xcb_reply.h"
 
 namespace vz::platform {
 namespace {
@@ -21,60 +22,32 @@ namespace {
 // Enough for 254 UTF-16 units of UTF-8 text (at most 3 bytes each), in 32-bit units.
 constexpr uint32_t kTextLongs = 256;
 
-struct Property {
-  xcb_atom_t type = XCB_ATOM_NONE;
-  std::string value;
-  bool failed = false;  // an X error: the window is gone
-};
-
-Property take_property(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-  Property property;
-  xcb_generic_error_t* error = nullptr;
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, &error);
-  if (reply == nullptr) {
-    property.failed = true;
-  } else {
-    property.type = reply->type;
-    const int length = xcb_get_property_value_length(reply);
-    if (length > 0) {
-      property.value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                            static_cast<std::size_t>(length));
-    }
-  }
-  std::free(error);
-  std::free(reply);
-  return property;
-}
-
-xcb_get_property_cookie_t ask(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                              xcb_atom_t type, uint32_t longs) {
-  return xcb_get_property(c, 0, window, property, type, 0, longs);
-}
+using x11::ask_property;
+using x11::Property;
 
 std::optional<uint32_t> cardinal(const Property& p) {
-  if (p.failed || p.value.size() < 4) return std::nullopt;
-  uint32_t value = 0;
-  std::memcpy(&value, p.value.data(), 4);
-  return value;
+  const std::vector<uint32_t> v = p.longs();
+  if (p.failed() || v.empty()) return std::nullopt;
+  return v.front();
 }
 
 std::string title_text(const Property& net_name, const Property& name, xcb_atom_t utf8_string) {
-  if (!net_name.value.empty() && net_name.type == utf8_string) {
-    return clean_window_title(net_name.value);
+  if (!net_name.bytes().empty() && net_name.type() == utf8_string) {
+    return clean_window_title(net_name.bytes());
   }
-  if (name.value.empty()) return {};
+  if (name.bytes().empty()) return {};
   // WM_NAME is Latin-1 when typed STRING; UTF8_STRING and COMPOUND_TEXT titles are read as
   // UTF-8 (their ASCII part is the same), anything invalid replaced.
-  if (name.type == XCB_ATOM_STRING) return clean_window_title(latin1_to_utf8(name.value));
-  return clean_window_title(name.value);
+  if (name.type() == XCB_ATOM_STRING) return clean_window_title(latin1_to_utf8(name.bytes()));
+  return clean_window_title(name.bytes());
 }
 
 // WM_CLASS holds two NUL-terminated Latin-1 texts, the instance and then the class.
 std::string window_class(const Property& wm_class) {
-  const std::string& v = wm_class.value;
+  const std::string_view v = wm_class.bytes();
   const std::size_t end = v.find('\0');
-  if (end == std::string::npos) return {};
-  std::string cls = v.substr(end + 1);
+  if (end == std::string_view::npos) return {};
+  std::string cls(v.substr(end + 1));
   if (const std::size_t nul = cls.find('\0'); nul != std::string::npos) cls.resize(nul);
   return clean_window_title(latin1_to_utf8(cls), SIZE_MAX);
 }
@@ -99,28 +72,33 @@ std::optional<WindowFacts> foreground_facts() {
     if (active == XCB_ATOM_NONE) return;
 
     const auto window_property =
-        cardinal(take_property(c, ask(c, s.root(), active, XCB_ATOM_WINDOW, 1)));
+        cardinal(Property(c, ask_property(c, s.root(), active, XCB_ATOM_WINDOW, 1)));
     if (!window_property || *window_property == XCB_WINDOW_NONE) return;
     const xcb_window_t window = *window_property;
 
-    const auto net_name_cookie = ask(c, window, net_wm_name, utf8_string, kTextLongs);
+    const auto net_name_cookie = ask_property(c, window, net_wm_name, utf8_string, kTextLongs);
     const auto name_cookie =
-        ask(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
-    const auto class_cookie = ask(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kTextLongs);
-    const auto pid_cookie = ask(c, window, net_wm_pid, XCB_ATOM_CARDINAL, 1);
+        ask_property(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
+    const auto class_cookie =
+        ask_property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kTextLongs);
+    const auto pid_cookie = ask_property(c, window, net_wm_pid, XCB_ATOM_CARDINAL, 1);
     const auto machine_cookie =
-        ask(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
+        ask_property(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, kTextLongs);
     // Every reply is collected, even after a failure, so none is left queued on the connection.
-    const Property net_name = take_property(c, net_name_cookie);
-    const Property name = take_property(c, name_cookie);
-    const Property wm_class = take_property(c, class_cookie);
-    const Property pid = take_property(c, pid_cookie);
-    const Property machine = take_property(c, machine_cookie);
+    const Property net_name(c, net_name_cookie);
+    const Property name(c, name_cookie);
+    const Property wm_class(c, class_cookie);
+    const Property pid(c, pid_cookie);
+    const Property machine(c, machine_cookie);
     // A window that vanished mid-query answers with errors: nothing can be said about it.
-    if (net_name.failed || name.failed || wm_class.failed || pid.failed || machine.failed) return;
+    if (net_name.failed() || name.failed() || wm_class.failed() || pid.failed() ||
+        machine.failed()) {
+      return;
+    }
 
-    facts = WindowFacts{title_text(net_name, name, utf8_string), window_class(wm_class),
-                        cardinal(pid), machine.value.substr(0, machine.value.find('\0'))};
+    facts =
+        WindowFacts{title_text(net_name, name, utf8_string), window_class(wm_class), cardinal(pid),
+                    std::string(machine.bytes().substr(0, machine.bytes().find('\0')))};
   });
   return facts;
 }

@@ -14,16 +14,12 @@
 #include <new>
 #include <string>
 
+#include "platform/xcb_reply.h"
+
 namespace vz::platform {
 namespace {
 
-template <class T>
-struct Freed {
-  T* p = nullptr;
-  ~Freed() { std::free(p); }
-  T* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-};
+using x11::Reply;
 
 // Keeps GetImage replies to a few megabytes: large monitors are read in bands of rows.
 constexpr std::size_t kBandBytes = 8u << 20;
@@ -119,7 +115,7 @@ Result<std::unique_ptr<X11ScreenSource>> X11ScreenSource::open(bool allow_shm) {
 
   const xcb_query_extension_reply_t* shm_ext = xcb_get_extension_data(state->conn, &xcb_shm_id);
   if (allow_shm && shm_ext && shm_ext->present) {
-    Freed<xcb_shm_query_version_reply_t> version{
+    Reply<xcb_shm_query_version_reply_t> version{
         xcb_shm_query_version_reply(state->conn, xcb_shm_query_version(state->conn), nullptr)};
     state->shm = static_cast<bool>(version);
   }
@@ -133,21 +129,21 @@ Result<std::vector<MonitorRect>> X11ScreenSource::monitors() {
 
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
   if (!ext || !ext->present) return std::vector<MonitorRect>{whole};
-  Freed<xcb_randr_query_version_reply_t> version{
+  Reply<xcb_randr_query_version_reply_t> version{
       xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr)};
   if (!version) return std::vector<MonitorRect>{whole};
 
   std::vector<MonitorRect> out;
   if (version->major_version > 1 || version->minor_version >= 5) {
     xcb_generic_error_t* error = nullptr;
-    Freed<xcb_randr_get_monitors_reply_t> reply{
+    Reply<xcb_randr_get_monitors_reply_t> reply{
         xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), &error)};
     if (!reply) {
       std::string text = x_error_text("RandR GetMonitors", error);
       std::free(error);
       return fail(text);
     }
-    for (auto m = xcb_randr_get_monitors_monitors_iterator(reply.p); m.rem;
+    for (auto m = xcb_randr_get_monitors_monitors_iterator(reply.get()); m.rem;
          xcb_randr_monitor_info_next(&m)) {
       out.push_back({m.data->x, m.data->y, m.data->width, m.data->height});
     }
@@ -157,14 +153,14 @@ Result<std::vector<MonitorRect>> X11ScreenSource::monitors() {
     return std::vector<MonitorRect>{whole};
   }
   // RandR 1.2–1.4: the CRTCs that show something.
-  Freed<xcb_randr_get_screen_resources_current_reply_t> resources{
+  Reply<xcb_randr_get_screen_resources_current_reply_t> resources{
       xcb_randr_get_screen_resources_current_reply(
           c, xcb_randr_get_screen_resources_current(c, root), nullptr)};
   if (!resources) return fail("RandR GetScreenResourcesCurrent failed");
-  const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.p);
-  const int count = xcb_randr_get_screen_resources_current_crtcs_length(resources.p);
+  const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
+  const int count = xcb_randr_get_screen_resources_current_crtcs_length(resources.get());
   for (int i = 0; i < count; ++i) {
-    Freed<xcb_randr_get_crtc_info_reply_t> info{xcb_randr_get_crtc_info_reply(
+    Reply<xcb_randr_get_crtc_info_reply_t> info{xcb_randr_get_crtc_info_reply(
         c, xcb_randr_get_crtc_info(c, crtcs[i], resources->config_timestamp), nullptr)};
     if (!info || info->mode == XCB_NONE) continue;  // gone, or off
     out.push_back({info->x, info->y, info->width, info->height});
@@ -211,7 +207,7 @@ Result<MonitorImage> X11ScreenSource::capture(const MonitorRect& r) {
         done = true;
         for (std::uint32_t y = 0; y < r.height && done; y += band_rows) {
           const std::uint32_t rows = std::min(band_rows, r.height - y);
-          Freed<xcb_shm_get_image_reply_t> reply{xcb_shm_get_image_reply(
+          Reply<xcb_shm_get_image_reply_t> reply{xcb_shm_get_image_reply(
               c,
               xcb_shm_get_image(c, root, static_cast<std::int16_t>(r.x),
                                 static_cast<std::int16_t>(r.y + static_cast<std::int32_t>(y)),
@@ -240,7 +236,7 @@ Result<MonitorImage> X11ScreenSource::capture(const MonitorRect& r) {
   for (std::uint32_t y = 0; y < r.height; y += band_rows) {
     const std::uint32_t rows = std::min(band_rows, r.height - y);
     xcb_generic_error_t* error = nullptr;
-    Freed<xcb_get_image_reply_t> reply{xcb_get_image_reply(
+    Reply<xcb_get_image_reply_t> reply{xcb_get_image_reply(
         c,
         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(r.x),
                       static_cast<std::int16_t>(r.y + static_cast<std::int32_t>(y)),
@@ -251,11 +247,11 @@ Result<MonitorImage> X11ScreenSource::capture(const MonitorRect& r) {
       std::free(error);
       return fail(text);
     }
-    const int length = xcb_get_image_data_length(reply.p);
+    const int length = xcb_get_image_data_length(reply.get());
     if (length < 0 || static_cast<std::size_t>(length) < row_bytes * rows) {
       return fail("GetImage returned too few bytes");
     }
-    convert_rows(xcb_get_image_data(reply.p), row_bytes, r.width, rows, state_->format,
+    convert_rows(xcb_get_image_data(reply.get()), row_bytes, r.width, rows, state_->format,
                  image.rgba.data() + y * row_bytes);
   }
   return image;

@@ -13,6 +13,7 @@
 
 #include "platform/window_naming.h"
 #include "platform/window_title.h"
+#include "platform/xcb_reply.h"
 
 namespace vz::platform {
 namespace {
@@ -26,43 +27,17 @@ struct Connection {
   }
 };
 
-template <class T>
-struct Freed {
-  T* p = nullptr;
-  ~Freed() { std::free(p); }
-  T* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-};
+using x11::Property;
+using x11::Reply;
 
 xcb_atom_t intern(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-  Freed<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
+  Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)};
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_get_property_cookie_t ask(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property,
-                              xcb_atom_t type, std::uint32_t longs = 4096) {
-  return xcb_get_property(c, 0, w, property, type, 0, longs);
-}
-
-struct Property {
-  Freed<xcb_get_property_reply_t> reply;
-  std::string_view bytes() const {
-    if (!reply || reply->type == XCB_ATOM_NONE) return {};
-    const int n = xcb_get_property_value_length(reply.p);
-    return {static_cast<const char*>(xcb_get_property_value(reply.p)),
-            static_cast<std::size_t>(n > 0 ? n : 0)};
-  }
-  std::vector<std::uint32_t> longs() const {
-    std::vector<std::uint32_t> out;
-    if (!reply || reply->format != 32) return out;
-    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.p));
-    out.assign(v, v + xcb_get_property_value_length(reply.p) / 4);
-    return out;
-  }
-};
-
-Property take(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-  return Property{{xcb_get_property_reply(c, cookie, nullptr)}};
+                              xcb_atom_t type) {
+  return x11::ask_property(c, w, property, type);
 }
 
 struct Atoms {
@@ -111,8 +86,8 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
                 intern(c, c5), intern(c, c6), intern(c, c7), intern(c, c8)};
   if (a.client_list == XCB_ATOM_NONE) return fail("the X server interned no atoms");
 
-  Property list = take(c, ask(c, root, a.client_list, XCB_ATOM_WINDOW, 1u << 16));
-  if (!list.reply || list.reply->type != XCB_ATOM_WINDOW || list.reply->format != 32) {
+  Property list(c, x11::ask_property(c, root, a.client_list, XCB_ATOM_WINDOW, 1u << 16));
+  if (list.type() != XCB_ATOM_WINDOW || list.format() != 32) {
     return fail("the window manager publishes no _NET_CLIENT_LIST");
   }
   const std::vector<std::uint32_t> clients = list.longs();
@@ -139,14 +114,14 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
   for (const Pending& p : pending) {
     // Every reply is collected, even of a window already known to be gone, so none is left
     // queued on the connection.
-    Freed<xcb_get_window_attributes_reply_t> attributes{
+    Reply<xcb_get_window_attributes_reply_t> attributes{
         xcb_get_window_attributes_reply(c, p.attributes, nullptr)};
-    Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, p.geometry, nullptr)};
-    Freed<xcb_translate_coordinates_reply_t> position{
+    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, p.geometry, nullptr)};
+    Reply<xcb_translate_coordinates_reply_t> position{
         xcb_translate_coordinates_reply(c, p.position, nullptr)};
-    Property wm_class = take(c, p.wm_class), net_name = take(c, p.net_name), name = take(c, p.name),
-             net_state = take(c, p.net_state), frame = take(c, p.frame), state = take(c, p.state),
-             pid = take(c, p.pid), machine = take(c, p.machine);
+    Property wm_class(c, p.wm_class), net_name(c, p.net_name), name(c, p.name),
+        net_state(c, p.net_state), frame(c, p.frame), state(c, p.state), pid(c, p.pid),
+        machine(c, p.machine);
     if (!attributes || !geometry || !position) continue;
 
     TopLevelWindow w;
@@ -155,7 +130,7 @@ Result<std::vector<TopLevelWindow>> list_top_level_windows() {
     // Titles are matched whole, never cut: a keyword far into a long title still counts.
     if (!net_name.bytes().empty()) {
       w.title = clean_window_title(net_name.bytes(), SIZE_MAX);
-    } else if (name.reply && name.reply->type == XCB_ATOM_STRING) {
+    } else if (name.type() == XCB_ATOM_STRING) {
       w.title = clean_window_title(latin1_to_utf8(name.bytes()), SIZE_MAX);
     } else {
       w.title = clean_window_title(name.bytes(), SIZE_MAX);

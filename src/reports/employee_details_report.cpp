@@ -73,24 +73,18 @@ Result<std::string> build_employee_details_report_pdf(const EmployeeDetailsRepor
   auto document = start_report_document(logo_png, icon_png);
   if (!document) return std::move(document).take_error();
 
-  const std::size_t total = payload.employees.size();
-  const std::size_t pages = report_page_count(total, kDetailsRowsFirstPage, kDetailsRowsLaterPage);
-  std::size_t next = 0;
-  std::string content;
-  for (std::size_t page = 0; page < pages; ++page) {
-    const bool first = page == 0;
-    const std::size_t room = first ? kDetailsRowsFirstPage : kDetailsRowsLaterPage;
-    const std::size_t count = std::min(room, total - next);
-    content.clear();
-    draw_report_page_frame(content, "Employee Details Report",
-                           "Compact employee profile, employment, payroll, and monitoring summary.",
-                           payload.generated_date, payload.generated_time, false);
-    if (first) draw_scope(content, payload.scope);
-    draw_table(content, payload.employees.data() + next, count, first ? 438.0f : 470.0f);
-    draw_report_page_footer(content, page + 1, 316);
-    add_report_page(*document, content);
-    next += count;
-  }
+  add_report_table_pages(
+      *document, payload.employees.size(), kDetailsRowsFirstPage, kDetailsRowsLaterPage,
+      [&](std::string& content, std::size_t page, const ReportPageRows& rows) {
+        draw_report_page_frame(
+            content, "Employee Details Report",
+            "Compact employee profile, employment, payroll, and monitoring summary.",
+            payload.generated_date, payload.generated_time, false);
+        if (page == 0) draw_scope(content, payload.scope);
+        draw_table(content, payload.employees.data() + rows.begin, rows.count,
+                   page == 0 ? 438.0f : 470.0f);
+        draw_report_page_footer(content, page + 1, 316);
+      });
   return finish_report_document(std::move(*document));
 }
 

@@ -73,25 +73,19 @@ Result<std::string> build_hr_report_pdf(const HrReportPayload& payload, std::str
   auto document = start_report_document(logo_png, icon_png);
   if (!document) return std::move(document).take_error();
 
-  const std::size_t total = payload.employees.size();
-  const std::size_t pages = report_page_count(total, kHrRowsFirstPage, kHrRowsLaterPage);
-  std::size_t next = 0;
-  std::string content;
-  for (std::size_t page = 0; page < pages; ++page) {
-    const bool first = page == 0;
-    const std::size_t room = first ? kHrRowsFirstPage : kHrRowsLaterPage;
-    const std::size_t count = std::min(room, total - next);
-    content.clear();
-    draw_report_page_frame(content, "Employee Progress Report",
-                           "Attendance, productivity, screenshot monitoring, leave activity, and "
-                           "workforce progress.",
-                           payload.generated_date, payload.generated_time, true);
-    if (first) draw_panels(content, payload);
-    draw_table(content, payload.employees.data() + next, count, first ? 344.0f : 465.0f);
-    draw_report_page_footer(content, page + 1, 330);
-    add_report_page(*document, content);
-    next += count;
-  }
+  add_report_table_pages(
+      *document, payload.employees.size(), kHrRowsFirstPage, kHrRowsLaterPage,
+      [&](std::string& content, std::size_t page, const ReportPageRows& rows) {
+        draw_report_page_frame(
+            content, "Employee Progress Report",
+            "Attendance, productivity, screenshot monitoring, leave activity, and "
+            "workforce progress.",
+            payload.generated_date, payload.generated_time, true);
+        if (page == 0) draw_panels(content, payload);
+        draw_table(content, payload.employees.data() + rows.begin, rows.count,
+                   page == 0 ? 344.0f : 465.0f);
+        draw_report_page_footer(content, page + 1, 330);
+      });
   return finish_report_document(std::move(*document));
 }
 

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/utf8.h"
+
 namespace vz::reports {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Characters 0x80..0x9F of Windows-1252; 0 marks the five bytes the code page leaves unused.
 constexpr std::array<char32_t, 32> kHighControls = {
@@ -23,44 +23,9 @@ constexpr std::array<char32_t, 32> kHighControls = {
 }  // namespace
 
 char32_t read_utf8_char(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char b0 = byte(pos);
-  if (b0 < 0x80) {
-    pos += 1;
-    return b0;
-  }
-  std::size_t need = 0;
-  char32_t c = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-    c = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    c = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-    if (b0 == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    c = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-  } else {
-    pos += 1;
-    return kReplacement;
-  }
-  std::size_t i = pos + 1;
-  for (std::size_t k = 0; k < need; ++k, ++i) {
-    const bool ok =
-        i < text.size() && (k == 0 ? byte(i) >= lo && byte(i) <= hi : is_continuation(byte(i)));
-    if (!ok) {
-      pos = i;  // the lead byte and the continuation bytes that fitted form one bad part
-      return kReplacement;
-    }
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  pos = i;
-  return c;
+  const utf8::Step step = utf8::decode(text, pos);
+  pos += step.length;  // an invalid part is consumed whole and stands as one replacement
+  return step.valid ? step.code_point : kReplacement;
 }
 
 std::size_t utf8_length(std::string_view text) {

@@ -1,6 +1,8 @@
 // The shared page frame, footer and text cut of both reports.
 #include "reports/report_layout.h"
 
+#include <algorithm>
+
 #include "reports/pdf_text.h"
 
 namespace vz::reports {
@@ -60,9 +62,24 @@ std::string report_id_text(std::uint32_t id) {
   return text;
 }
 
-std::size_t report_page_count(std::size_t rows, std::size_t first, std::size_t later) {
-  if (rows <= first) return 1;
-  return 1 + (rows - first + later - 1) / later;
+std::vector<ReportPageRows> report_pages(std::size_t rows, std::size_t first, std::size_t later) {
+  std::vector<ReportPageRows> pages{{0, std::min(rows, first)}};
+  for (std::size_t next = pages.front().count; next < rows; next += later) {
+    pages.push_back({next, std::min(later, rows - next)});
+  }
+  return pages;
+}
+
+void add_report_table_pages(
+    ReportDocument& document, std::size_t rows, std::size_t first, std::size_t later,
+    const std::function<void(std::string&, std::size_t, const ReportPageRows&)>& draw) {
+  const std::vector<ReportPageRows> pages = report_pages(rows, first, later);
+  std::string content;
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    content.clear();
+    draw(content, page, pages[page]);
+    add_report_page(document, content);
+  }
 }
 
 }  // namespace vz::reports

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/pdf_document.h"
 
@@ -46,8 +48,20 @@ PdfColor report_row_color(std::size_t row);
 // "#" followed by the id in decimal.
 std::string report_id_text(std::uint32_t id);
 
-// The number of pages a table of `rows` rows takes when the first page holds `first` rows and
-// every later page `later`; at least one page.
-std::size_t report_page_count(std::size_t rows, std::size_t first, std::size_t later);
+// The rows of a table that one page holds: `count` rows from row `begin`.
+struct ReportPageRows {
+  std::size_t begin = 0;
+  std::size_t count = 0;
+};
+
+// How a table of `rows` rows falls onto pages when the first page holds `first` rows and every
+// later page `later`: at least one page, the first one empty when there are no rows.
+std::vector<ReportPageRows> report_pages(std::size_t rows, std::size_t first, std::size_t later);
+
+// Adds the pages of such a table to `document`, each drawn by `draw(content, page, rows)` with
+// the page's index (0 for the first) and the rows it holds.
+void add_report_table_pages(
+    ReportDocument& document, std::size_t rows, std::size_t first, std::size_t later,
+    const std::function<void(std::string&, std::size_t, const ReportPageRows&)>& draw);
 
 }  // namespace vz::reports

@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from './lib/app.mjs';
-import { needs } from './lib/test-tools.mjs';
+import { needs } from './lib/tool-needs.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
 import { activate, otherWindow, pageText, signInEmployee, startTrackingInApp, stopTrackingInApp } from './lib/employee-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';

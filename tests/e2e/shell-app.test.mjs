@@ -6,7 +6,7 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
-import { needs } from './lib/test-tools.mjs';
+import { needs } from './lib/tool-needs.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 // The program's build points at the fake backend's default address.

@@ -1,3 +1,4 @@
+// (Not named test-*.mjs: node --test would take such a file for a test.)
 // Tests that need something of the test machine skip without it, so they can run anywhere.
 // scripts/test.sh sets VZ_REQUIRE_TEST_TOOLS=1: there nothing is skipped for a missing tool, and
 // the test fails on what is missing instead.
