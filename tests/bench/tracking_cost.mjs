@@ -54,11 +54,18 @@ function cpuTicks(pid) {
   return Number(fields[11]) + Number(fields[12]);
 }
 
-// PSS, RSS and the private part of one process, in kB.
+// PSS, RSS, the private part and its written part of one process, in kB. The written private
+// pages (heap, stacks, caches) are the process's own whatever else runs on the machine, so their
+// slope shows growth that PSS and USS, which move as other programs map the same libraries, hide.
 function memory(pid) {
   const text = read(`/proc/${pid}/smaps_rollup`);
   const kb = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? 0);
-  return { pss: kb('Pss'), rss: kb('Rss'), uss: kb('Private_Clean') + kb('Private_Dirty') };
+  return {
+    pss: kb('Pss'),
+    rss: kb('Rss'),
+    uss: kb('Private_Clean') + kb('Private_Dirty'),
+    dirty: kb('Private_Dirty'),
+  };
 }
 
 const comm = (pid) => read(`/proc/${pid}/comm`).trim() || '?';
@@ -94,7 +101,12 @@ async function phase(label, pid, minutes, body) {
     await body(step);
     await sleep(stepMs);
     if (step % 4 === 3) {
-      samples.push({ t: (Date.now() - startedAt) / 60_000, kb: sum([...snapshot(pid).values()].map((p) => p.pss)) });
+      const now = [...snapshot(pid).values()];
+      samples.push({
+        t: (Date.now() - startedAt) / 60_000,
+        kb: sum(now.map((p) => p.pss)),
+        dirty: sum(now.map((p) => p.dirty)),
+      });
     }
   }
   const after = snapshot(pid);
@@ -119,7 +131,10 @@ function printPhase({ label, seconds, rows, samples, load }) {
   }
   console.log(
     `        all              CPU ${sum(rows.map((r) => r.cpu)).toFixed(3).padStart(6)} %  PSS ${mb(sum(rows.map((r) => r.pss))).padStart(6)} MB` +
-      (samples.length > 1 ? `  PSS slope ${slopeMbPerHour(samples).toFixed(1)} MB/h over ${samples.length} samples` : ''),
+      (samples.length > 1
+        ? `  PSS slope ${slopeMbPerHour(samples).toFixed(1)} MB/h, private written ${mb(samples.at(-1).dirty)} MB ` +
+          `slope ${slopeMbPerHour(samples.map((x) => ({ t: x.t, kb: x.dirty }))).toFixed(1)} MB/h over ${samples.length} samples`
+        : ''),
   );
 }
 
@@ -232,7 +247,8 @@ try {
   const [shown, minimised, covered] = phases;
   const total = (p, key) => sum(p.rows.map((r) => r[key]));
   console.log(
-    `\nsummary: shown CPU ${total(shown, 'cpu').toFixed(3)} % PSS ${mb(total(shown, 'pss'))} MB (slope ${slopeMbPerHour(shown.samples).toFixed(1)} MB/h); ` +
+    `\nsummary: shown CPU ${total(shown, 'cpu').toFixed(3)} % PSS ${mb(total(shown, 'pss'))} MB (slope ${slopeMbPerHour(shown.samples).toFixed(1)} MB/h, ` +
+      `private written ${slopeMbPerHour(shown.samples.map((x) => ({ t: x.t, kb: x.dirty }))).toFixed(1)} MB/h); ` +
       `minimised CPU ${total(minimised, 'cpu').toFixed(3)} %; covered CPU ${total(covered, 'cpu').toFixed(3)} %; ` +
       `first screen idle PSS ${mb(sum([...first.values()].map((r) => r.pss)))} MB`,
   );
