@@ -20,8 +20,16 @@ cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON
 cmake --build build/test-asan -j "$jobs"
 
 echo "== building the program (automation build)"
+# The automation build accepts update packages signed by a key of its own, made here once and
+# kept beside it: the end-to-end tests of the updater sign the releases they offer with it.
+signing=build/test-app/update-signing
+if [ ! -s "$signing/key.sec" ] || [ ! -s "$signing/key.pub" ]; then
+  rm -rf "$signing" && mkdir -p "$signing"
+  minisign -G -W -p "$signing/key.pub" -s "$signing/key.sec" >/dev/null
+fi
 cmake -S . -B build/test-app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_ENABLE_AUTOMATION=ON \
-  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCHMARKS=ON >/dev/null
+  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCHMARKS=ON \
+  -DVZ_UPDATER_PUBKEY="$(base64 -w0 "$signing/key.pub")" >/dev/null
 cmake --build build/test-app -j "$jobs"
 
 echo "== building the fuzz targets (clang, libFuzzer)"

@@ -11,12 +11,12 @@
 //   GET  /__control/uploads                  every upload seen, with what was wrong with it
 // Modes: ok, status-401, status-500, empty-400, malformed-json, no-secure-url, null-secure-url,
 // http-secure-url, script-secure-url, hang.
-import { execFileSync } from 'node:child_process';
 import { createHash, randomBytes } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { makeCertificates } from './lib/test-ca.mjs';
 
 const EXPECTED_FIELDS = ['file', 'public_id', 'api_key', 'timestamp', 'signature', 'folder'];
 const MODES = new Set([
@@ -47,25 +47,6 @@ function parseArgs(argv) {
   if (!MODES.has(options.mode)) throw new Error(`unknown mode ${options.mode}`);
   if (!options.apiSecret) throw new Error('an API secret is needed (--api-secret or env)');
   return options;
-}
-
-// A throw-away CA and a server certificate for localhost and 127.0.0.1 signed by it.
-function makeCertificates(dir) {
-  const run = (...args) => execFileSync('openssl', args, { cwd: dir, stdio: 'pipe' });
-  const key = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
-  run('req', '-x509', ...key, '-days', '2', '-subj', '/CN=Test Media CA', '-keyout', 'ca.key',
-    '-out', 'ca.pem');
-  run('req', ...key, '-subj', '/CN=localhost', '-keyout', 'server.key', '-out', 'server.csr');
-  writeFileSync(join(dir, 'server.ext'),
-    'subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n' +
-    'keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n');
-  run('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key',
-    '-CAcreateserial', '-days', '2', '-extfile', 'server.ext', '-out', 'server.pem');
-  return {
-    ca: join(dir, 'ca.pem'),
-    key: readFileSync(join(dir, 'server.key')),
-    cert: readFileSync(join(dir, 'server.pem')),
-  };
 }
 
 // The parts of a multipart/form-data body, in order.
@@ -156,7 +137,7 @@ function main() {
   const options = parseArgs(process.argv.slice(2));
   const dir = options.certDir || mkdtempSync(join(tmpdir(), 'media-host-'));
   if (!options.certDir) process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
-  const tls = makeCertificates(dir);
+  const tls = makeCertificates(dir, 'Test Media CA');
   let mode = options.mode;
   const uploads = [];
   const images = new Map();

@@ -1,8 +1,9 @@
 // A local HTTPS update endpoint for the updater's tests: serves the files of a folder by exact
 // path (read at request time, so a test may write them after the server has started), and a
 // redirect to plain http at /redirect-to-http/<path>.
-//   node tests/fakes/update-server.mjs --root DIR --key KEY.pem --cert CERT.pem
-// Prints "PORT <n>" once it listens on 127.0.0.1.
+//   node tests/fakes/update-server.mjs --root DIR --key KEY.pem --cert CERT.pem [--port N]
+// Listens on 127.0.0.1, on a free port unless --port names one, and prints "PORT <n>" once it
+// listens.
 import https from 'node:https';
 import { readFile } from 'node:fs/promises';
 import { readFileSync } from 'node:fs';
@@ -28,13 +29,16 @@ const server = https.createServer({ key: readFileSync(arg('--key')), cert: readF
   }
   try {
     const body = await readFile(file);
-    res.writeHead(200, { 'content-type': file.endsWith('.json') ? 'application/json' : 'application/octet-stream' });
+    res.writeHead(200, {
+      'content-type': file.endsWith('.json') ? 'application/json' : 'application/octet-stream',
+      'content-length': body.length,
+    });
     res.end(body);
   } catch {
     res.writeHead(404).end();
   }
 });
-server.listen(0, '127.0.0.1', () => {
+server.listen(Number(arg('--port') ?? 0), '127.0.0.1', () => {
   process.stdout.write(`PORT ${server.address().port}\n`);
 });
 process.on('SIGTERM', () => server.close(() => process.exit(0)));

@@ -35,11 +35,13 @@ async function request(base, method, path, body) {
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
-// Starts the program under a fresh driver. `env` is added to this process's environment.
-export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30000 } = {}) {
+// Starts the program under a fresh driver. `env` is added to this process's environment;
+// `wrapper` (a command and its arguments) runs the driver, which it must exec in its own process.
+export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30000, wrapper = [] } = {}) {
   if (!binary) throw new Error('VZ_APP_BINARY is not set');
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+  const command = [...wrapper, 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'];
+  const driver = spawn(command[0], command.slice(1), {
     env: { ...process.env, ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
