@@ -50,6 +50,14 @@ describe('formatLongDate and formatLocaleDate follow the Colombo calendar', () =
     expect(before).toMatch(/11/);
     expect(after).toMatch(/12/);
   });
+
+  it.each(['2026-07-11T18:29:00Z', '2026-12-31T18:30:00Z', 'not a date'])(
+    'the short date of %s reads as toLocaleDateString gives it',
+    (iso) => {
+      const date = new Date(iso);
+      expect(formatLocaleDate(date)).toBe(date.toLocaleDateString(undefined, { timeZone: 'Asia/Colombo' }));
+    },
+  );
 });
 
 describe('addDaysToDateKey', () => {

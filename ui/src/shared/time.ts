@@ -46,9 +46,14 @@ export function toDateKey(date: Date): string {
   return `${part('year').padStart(4, '0')}-${part('month')}-${part('day')}`;
 }
 
-// The date in the default locale's short form (the header clocks).
+// The date in the default locale's short form (the header clocks), as toLocaleDateString gives
+// it. The formatter is made once: making one costs far more than using it, and the header clocks
+// use it every second.
+let localeDateFormat: Intl.DateTimeFormat | null = null;
 export function formatLocaleDate(date: Date): string {
-  return date.toLocaleDateString(undefined, { timeZone: requiredTimeZone });
+  if (Number.isNaN(date.getTime())) return 'Invalid Date';
+  localeDateFormat ??= new Intl.DateTimeFormat(undefined, { timeZone: requiredTimeZone });
+  return localeDateFormat.format(date);
 }
 
 // Weekday, day, month name and year (headings and report dates).

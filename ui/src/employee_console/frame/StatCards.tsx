@@ -5,6 +5,7 @@ import type { ActivitySampler } from '../activity/activity-sampler';
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import type { TrackingEngine } from '../tracking/tracking-engine';
+import { FreshText } from '../../shared/FreshText';
 import { BouncingMark } from '../kit/ClockText';
 import { formatDuration, formatIdleDuration } from '../kit/console-format';
 import { useStore } from '../kit/store';
@@ -67,13 +68,17 @@ export function StatCards(props: StatCardsProps) {
       <Stat
         title="Session Timer"
         icon="⏱"
-        value={<span className="ec-mono">{timerText}</span>}
+        value={
+          <span className="ec-mono">
+            <FreshText text={timerText} />
+          </span>
+        }
         note={tracking ? 'Active interval sync' : 'Not tracking'}
       />
       <Stat
         title="Worked Today"
         icon="🕘"
-        value={formatDuration(workedTodaySeconds)}
+        value={<FreshText text={formatDuration(workedTodaySeconds)} />}
         note="View today's attendance"
         onActivate={props.onWorkedToday}
       />
@@ -86,9 +91,9 @@ export function StatCards(props: StatCardsProps) {
       <Stat
         title="Idle Today"
         icon={alarm ? <BouncingMark>⚠️</BouncingMark> : '⚡'}
-        value={formatDuration(idleTodaySeconds)}
+        value={<FreshText text={formatDuration(idleTodaySeconds)} />}
         valueClass={alarm ? 'ec-red' : 'ec-indigo'}
-        note={`Current idle: ${formatIdleDuration(currentIdleSeconds)}`}
+        note={<FreshText text={`Current idle: ${formatIdleDuration(currentIdleSeconds)}`} />}
       />
     </section>
   );

@@ -5,7 +5,7 @@ import { ActivitySampler } from '../activity/activity-sampler';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { fakeWorld } from '../kit/testing/fake-deps';
 import { TrackingEngine } from '../tracking/tracking-engine';
-import { everySecond } from '../kit/ticker';
+import { everySecond, everySecondFrom } from '../kit/ticker';
 
 let visibility: DocumentVisibilityState = 'visible';
 function setVisibility(state: DocumentVisibilityState) {
@@ -56,6 +56,28 @@ describe('everySecond', () => {
   });
 });
 
+describe('everySecondFrom', () => {
+  it('ticks whole seconds after its origin, not at all while hidden, and keeps its phase when shown', () => {
+    const origin = Date.now() + 600;
+    vi.advanceTimersByTime(600);
+    const ticks: number[] = [];
+    const stop = everySecondFrom(origin, () => ticks.push(Date.now() - origin));
+    vi.advanceTimersByTime(2000);
+    expect(ticks).toEqual([1000, 2000]);
+    setVisibility('hidden');
+    vi.advanceTimersByTime(10_300);
+    expect(ticks).toHaveLength(2);
+    setVisibility('visible');
+    vi.advanceTimersByTime(1000);
+    expect(ticks).toEqual([1000, 2000, 12300, 13000]);
+    stop();
+    setVisibility('hidden');
+    setVisibility('visible');
+    vi.advanceTimersByTime(5000);
+    expect(ticks).toHaveLength(4);
+  });
+});
+
 describe('the session timer after its ticks were held back', () => {
   it('shows the session time and counts every second that passed on the next tick', async () => {
     const world = fakeWorld();
@@ -81,6 +103,14 @@ describe('the session timer after its ticks were held back', () => {
     vi.setSystemTime(Date.now() + 50_000);
     await vi.advanceTimersByTimeAsync(1000);
     expect(engine.figures.get()).toEqual({ timerText: '00:00:54', workedTodaySeconds: 54 });
+    // Hidden, the timer does not tick; shown again, it is right at once.
+    setVisibility('hidden');
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(engine.figures.get()).toEqual({ timerText: '00:00:54', workedTodaySeconds: 54 });
+    setVisibility('visible');
+    expect(engine.figures.get()).toEqual({ timerText: '00:01:14', workedTodaySeconds: 74 });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(engine.figures.get()).toEqual({ timerText: '00:01:15', workedTodaySeconds: 75 });
     engine.unmount();
   });
 });

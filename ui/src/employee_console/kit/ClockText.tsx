@@ -2,6 +2,7 @@
 // the pulsing live dots. All render on the shared second tick, so the rest of the console does
 // not, and the web view draws one frame a second for all of them.
 import { useEffect, useState } from 'react';
+import { FreshText } from '../../shared/FreshText';
 import { formatClockTime, formatLocaleDate, formatLongDate } from '../../shared/time';
 import { everySecond } from './ticker';
 
@@ -15,7 +16,7 @@ export function HeaderClock() {
   const now = useNow();
   return (
     <span className="ec-clock" aria-label="Clock">
-      {formatLocaleDate(now)} • {formatClockTime(now, { includeSeconds: true })}
+      <FreshText text={`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`} />
     </span>
   );
 }

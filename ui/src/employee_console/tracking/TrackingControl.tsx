@@ -2,6 +2,7 @@
 // and, while tracking, the idle monitor.
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import { formatIdleDuration } from '../kit/console-format';
+import { FreshText } from '../../shared/FreshText';
 
 export interface TrackingControlProps {
   tracking: boolean;
@@ -47,7 +48,9 @@ export function TrackingControl(props: TrackingControlProps) {
         <div className="ec-idle-monitor">
           <div className="ec-small" style={{ display: 'flex', justifyContent: 'space-between' }}>
             <span>Idle Monitor</span>
-            <span className={alarm ? 'ec-red' : ''}>{formatIdleDuration(props.currentIdleSeconds)}</span>
+            <span className={alarm ? 'ec-red' : ''}>
+              <FreshText text={formatIdleDuration(props.currentIdleSeconds)} />
+            </span>
           </div>
           <div className={`ec-meter ${alarm ? 'ec-alarm' : ''}`}>
             <div style={{ width: `${Math.min(100, (props.currentIdleSeconds / threshold) * 100)}%` }} />

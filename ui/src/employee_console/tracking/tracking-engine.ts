@@ -15,6 +15,7 @@ import {
 import { formatHms } from '../kit/console-format';
 import { type UserProfile, screenshotUserName } from '../kit/profile';
 import { Store } from '../kit/store';
+import { everySecondFrom } from '../kit/ticker';
 import { workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {
@@ -58,8 +59,9 @@ export class TrackingEngine {
   readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
   private startTime: number | null = null;
-  // The session timer: its own interval, so that its first second comes a full second after Start.
-  private sessionTimer: ReturnType<typeof setInterval> | null = null;
+  // The session timer: its own tick, so that its first second comes a full second after Start;
+  // it pauses with the page's other ticks while the page is hidden.
+  private stopSessionTick: (() => void) | null = null;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
   private historyLoaded = false;
@@ -139,7 +141,7 @@ export class TrackingEngine {
     // Worked today moves by the seconds that passed since the last tick: one at a time while
     // the timer ticks every second, all at once after a pause (a hidden page, a busy thread).
     let counted = 0;
-    this.sessionTimer = setInterval(() => {
+    this.stopSessionTick = everySecondFrom(this.startTime ?? Date.now(), () => {
       if (this.startTime === null) return;
       const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
       const passed = Math.max(0, elapsed - counted);
@@ -148,12 +150,12 @@ export class TrackingEngine {
         timerText: formatHms(elapsed),
         workedTodaySeconds: v.workedTodaySeconds + passed,
       }));
-    }, 1000);
+    });
   }
 
   private stopSessionTimer(): void {
-    if (this.sessionTimer !== null) clearInterval(this.sessionTimer);
-    this.sessionTimer = null;
+    this.stopSessionTick?.();
+    this.stopSessionTick = null;
   }
 
   private resetTimer(): void {

@@ -2,6 +2,7 @@
 // employee dashboard and "Disconnect". Drawn again only when its properties change.
 import { memo } from 'react';
 import { logoAlt, logoAsset } from '../../shared/assets';
+import { FreshText } from '../../shared/FreshText';
 import { formatClockTime, formatLocaleDate } from '../../shared/time';
 import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
 import { useClock } from './use-clock';
@@ -18,7 +19,11 @@ export interface HrHeaderProps {
 
 function HeaderClock() {
   const now = useClock();
-  return <span className="hr-clock">{`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`}</span>;
+  return (
+    <span className="hr-clock">
+      <FreshText text={`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`} />
+    </span>
+  );
 }
 
 export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
