@@ -51,6 +51,12 @@ before(async () => {
   assert.ok(secretsOwned(env), 'the test keyring answers on its bus');
   app = await launchApp({ env });
   await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
+  // The page's start-up clears a session that was not remembered; wait until it has (its loading
+  // screen gives way), so that the clear cannot remove the session this test saves.
+  await app.waitFor(`(() => {
+    const text = document.body ? document.body.innerText.trim() : '';
+    return text.length > 0 && !text.includes('Loading secure workspace...');
+  })()`, 20000);
 });
 
 after(async () => {
