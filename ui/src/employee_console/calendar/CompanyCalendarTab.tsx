@@ -9,6 +9,7 @@ import {
   weekdayNamesSundayFirst,
 } from '../kit/console-format';
 import type { CalendarItem } from '../kit/calendar-items';
+import { DayName } from '../kit/DatePopup';
 import {
   calendarCellLine,
   calendarItemSchedule,
@@ -62,9 +63,11 @@ export function CompanyCalendarTab({ items, month, onMonth, selected, onSelect }
       key === selected ? 'ec-cell-selected' : '',
     ].join(' ');
     cells.push(
-      <button key={key} type="button" className={classes} aria-label={key} onClick={() => onSelect(key)}>
+      <button key={key} type="button" className={classes} onClick={() => onSelect(key)}>
         <span style={{ display: 'flex', justifyContent: 'space-between' }}>
-          <strong style={key === today ? { color: 'var(--ec-accent)' } : undefined}>{day}</strong>
+          <strong className={key === today ? 'ec-accent-text' : undefined}>
+            <DayName dateKey={key} day={day} />
+          </strong>
           {dayItems.length > 0 && <span className="ec-tag ec-tag-neutral">{dayItems.length}</span>}
         </span>
         {dayItems.slice(0, 2).map((item, i) => (

@@ -36,7 +36,8 @@ function Stat({ title, icon, value, note, valueClass, onActivate }: StatProps) {
   return (
     <div
       className={`ec-card ec-stat ${onActivate ? 'ec-stat-action' : ''}`}
-      aria-label={title}
+      // A card that is a button is named by what it shows; the others by their title.
+      aria-label={onActivate ? undefined : title}
       {...action}
     >
       <div className="ec-stat-head">

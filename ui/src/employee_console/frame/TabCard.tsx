@@ -37,7 +37,8 @@ export interface TabCardProps {
 export function TabCard({ active, onSelect, badge, children }: TabCardProps) {
   return (
     <section className="ec-card">
-      <div className="ec-tabbar" role="tablist" aria-label="Console tabs">
+      <div className="ec-tabbar">
+        <div className="ec-tablist" role="tablist" aria-label="Console tabs">
         {consoleTabs.map((tab) => (
           <button
             key={tab.id}
@@ -50,6 +51,7 @@ export function TabCard({ active, onSelect, badge, children }: TabCardProps) {
             {tab.label}
           </button>
         ))}
+        </div>
         <span className="ec-count" aria-label="Tab count">
           {badge}
         </span>

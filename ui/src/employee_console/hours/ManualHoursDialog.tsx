@@ -1,6 +1,6 @@
 // The Log Manual Hours overlay: a past date, start and end times (a request may run past
 // midnight), the computed hours and the reason.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
 import { DatePopup, type ShownMonth, monthOfKey } from '../kit/DatePopup';
 import { RequestDialog } from '../kit/RequestDialog';
@@ -12,6 +12,7 @@ import type { ManualHoursFormState } from './use-manual-hours-form';
 export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
   const { form, setForm } = state;
   const dateRef = useRef<HTMLDivElement>(null);
+  const dateId = useId();
   const dateButton = useRef<HTMLButtonElement>(null);
   const [popupOpen, setPopupOpen] = useState(false);
   const [shown, setShown] = useState<ShownMonth>(() => monthOfKey(form.date));
@@ -37,12 +38,12 @@ export function ManualHoursDialog({ state }: { state: ManualHoursFormState }) {
       successText="✓ Manual hours request submitted successfully!"
     >
       <div className="ec-field" ref={dateRef}>
-        Date *
+        <label htmlFor={dateId}>Date *</label>
         <button
           ref={dateButton}
+          id={dateId}
           type="button"
           className="ec-picker-button"
-          aria-label="Date"
           disabled={locked}
           onClick={() => setPopupOpen((value) => !value)}
         >

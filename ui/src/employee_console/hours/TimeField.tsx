@@ -1,6 +1,6 @@
 // A time field of the manual-hours form: a button showing the 12-hour time and a picker of
 // hours, quarter hours and AM/PM that writes the 24-hour time.
-import { type RefObject, useEffect, useRef } from 'react';
+import { type RefObject, useEffect, useId, useRef } from 'react';
 import { useAnchoredStyle } from '../kit/anchored';
 import {
   type Period,
@@ -35,12 +35,13 @@ export function TimeField({ label, value, open, disabled, onToggle, onClose, onC
     return () => document.removeEventListener('mousedown', onPress);
   }, [open, onClose]);
   const button = useRef<HTMLButtonElement>(null);
+  const id = useId();
   const parts = parseTime12h(value);
   const set = (hour: number, minute: number, period: Period) => onChange(toTime24h(hour, minute, period));
   return (
     <div className="ec-field" ref={root}>
-      {label}
-      <button ref={button} type="button" className="ec-picker-button" aria-label={label} disabled={disabled} onClick={onToggle}>
+      <label htmlFor={id}>{label}</label>
+      <button ref={button} id={id} type="button" className="ec-picker-button" disabled={disabled} onClick={onToggle}>
         {value ? formatTime12h(value) : 'Select time'} <span aria-hidden="true">🕒</span>
       </button>
       {open && <TimePicker anchor={button} label={label} parts={parts} set={set} />}

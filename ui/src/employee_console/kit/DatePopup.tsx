@@ -35,6 +35,17 @@ export interface DatePopupProps {
   onClose: () => void;
 }
 
+// A day button's content: named by its date key for assistive technology, showing its number.
+// A name given by aria-label would leave the shown number out of it.
+export function DayName({ dateKey, day }: { dateKey: string; day: number }) {
+  return (
+    <>
+      <span className="ec-sr-only">{dateKey}</span>
+      <span aria-hidden="true">{day}</span>
+    </>
+  );
+}
+
 function opensUpward(field: HTMLElement | null): boolean {
   if (!field) return false;
   const rect = field.getBoundingClientRect();
@@ -84,11 +95,10 @@ export function DatePopup({ fieldRef, anchorRef, shown, onShow, dayLook, onPick,
         type="button"
         className={classes}
         disabled={look.disabled}
-        aria-label={key}
         aria-pressed={look.selected ? true : undefined}
         onClick={() => onPick(key)}
       >
-        {day}
+        <DayName dateKey={key} day={day} />
       </button>,
     );
   }

@@ -1,6 +1,6 @@
 // The Request Leave overlay: type, special kind, short and medical details, the date or the
 // annual range with its popup, the reason and the notes.
-import { useRef, useState } from 'react';
+import { useId, useRef, useState } from 'react';
 import { formatLocaleDate, toDateKey } from '../../shared/time';
 import { DatePopup, type ShownMonth, monthOfKey } from '../kit/DatePopup';
 import { RequestDialog } from '../kit/RequestDialog';
@@ -31,6 +31,7 @@ const shownDate = (key: string, empty: string) => {
 export function LeaveRequestDialog({ state, policy, requests, joiningDate }: LeaveRequestDialogProps) {
   const { form, setForm } = state;
   const fieldRef = useRef<HTMLDivElement>(null);
+  const dateId = useId();
   const anchorRef = useRef<HTMLDivElement>(null);
   const [popupOpen, setPopupOpen] = useState(false);
   const [mode, setMode] = useState<'start' | 'end'>('start');
@@ -143,22 +144,22 @@ export function LeaveRequestDialog({ state, policy, requests, joiningDate }: Lea
         </label>
       )}
       <div className="ec-field" ref={fieldRef}>
-        {range ? 'Date Range *' : 'Date *'}
+        <label htmlFor={range ? undefined : dateId}>{range ? 'Date Range *' : 'Date *'}</label>
         <div ref={anchorRef}>
         {range ? (
           <div style={{ display: 'flex', gap: 8 }}>
-            <button type="button" className="ec-picker-button" aria-label="From" onClick={() => toggleFor('start')}>
+            <button type="button" className="ec-picker-button" onClick={() => toggleFor('start')}>
               <span className="ec-small ec-muted">From</span> {shownDate(form.date, 'Select date')}
             </button>
-            <button type="button" className="ec-picker-button" aria-label="To" onClick={() => toggleFor('end')}>
+            <button type="button" className="ec-picker-button" onClick={() => toggleFor('end')}>
               <span className="ec-small ec-muted">To</span> {shownDate(form.endDate, 'Select end date')}
             </button>
           </div>
         ) : (
           <button
             type="button"
+            id={dateId}
             className="ec-picker-button"
-            aria-label="Date"
             onClick={() => {
               setMode('start');
               setPopupOpen((value) => !value);

@@ -44,7 +44,7 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
           </li>
         ))}
       </ul>
-      <div className="hr-month-grid" role="grid">
+      <div className="hr-month-grid">
         {weekdays.map((day) => (
           <div key={day} className="hr-month-weekday">
             {day}
@@ -56,7 +56,7 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
           const dayItems = items.filter((item) => item.date === key);
           const officeLeave = dayItems.some((item) => item.category === 'Holiday' && item.office_leave);
           return (
-            <div key={key} className={`hr-month-cell hr-cal-${cellTone(dayItems)} ${key === todayKey ? 'hr-month-today' : ''}`} aria-label={key}>
+            <div key={key} className={`hr-month-cell hr-cal-${cellTone(dayItems)} ${key === todayKey ? 'hr-month-today' : ''}`} role="group" aria-label={key}>
               <div className="hr-month-cell-head">
                 <span className="hr-month-day">{date.getDate()}</span>
                 {officeLeave && (

@@ -87,8 +87,9 @@ export function CalendarPopup({ value, onChange, isDarkMode, viewMonth, setViewM
           const key = localDateKey(cell);
           const classes = ['hr-day', key === value ? 'hr-day-chosen' : '', key === today ? 'hr-day-today' : ''].join(' ');
           return (
-            <button key={key} type="button" className={classes} disabled={outside(key)} aria-pressed={key === value} aria-label={key} onClick={() => pick(key)}>
-              {cell.getDate()}
+            <button key={key} type="button" className={classes} disabled={outside(key)} aria-pressed={key === value} onClick={() => pick(key)}>
+              <span className="hr-sr-only">{key}</span>
+              <span aria-hidden="true">{cell.getDate()}</span>
             </button>
           );
         })}

@@ -8,7 +8,7 @@ export function EmployeeCard({ employee, period, onOpen }: { employee: EmployeeR
   const score = Number(employee.productivityScore) || 0;
   const name = shortDisplayName(employee.name);
   return (
-    <button type="button" className="hr-card hr-employee-card" onClick={onOpen} aria-label={`${name}, open workforce details`}>
+    <button type="button" className="hr-card hr-employee-card" onClick={onOpen}>
       <div className="hr-employee-card-head">
         <EmployeeAvatar employee={employee} size={44} />
         <div>
