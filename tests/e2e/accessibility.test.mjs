@@ -192,7 +192,7 @@ describe('accessibility of every screen', () => {
         await walk.check('HR console, Attendance');
         await page.getByRole('button', { name: 'Select Employee' }).click();
         await walk.check('HR console, Attendance employee picker');
-        await page.getByRole('listbox', { name: 'Employees' }).getByRole('option').nth(1).click();
+        await page.getByRole('list', { name: 'Employees' }).getByRole('button').nth(1).click();
         await walk.check('HR console, Attendance of an employee');
         await page.getByRole('button', { name: '+ Manual Log Hours' }).click();
         await walk.check('HR console, Manual Log Hours');

@@ -52,7 +52,7 @@ describe('HR console: reports', () => {
     const { page } = ui;
     await page.getByRole('button', { name: 'Configure Progress Report' }).click();
     const dialog = page.getByRole('dialog', { name: 'Download HR Report' });
-    await dialog.getByRole('button', { name: period, exact: true }).click();
+    await dialog.getByRole('button', { name: new RegExp(`^${period}`) }).click();
     await dialog.getByRole('button', { name: 'Create PDF Report' }).click();
     return dialog;
   }
@@ -176,7 +176,7 @@ describe('HR console: reports', () => {
       const { page } = ui;
       await page.getByRole('button', { name: 'Configure Progress Report' }).click();
       const dialog = page.getByRole('dialog', { name: 'Download HR Report' });
-      await dialog.getByRole('button', { name: 'Specific Day', exact: true }).click();
+      await dialog.getByRole('button', { name: /^Specific Day/ }).click();
       await dialog.getByRole('button', { name: 'Report Date' }).click();
       assert.equal(await page.getByRole('button', { name: '2026-12-18' }).isDisabled(), true);
       assert.equal(await page.getByRole('button', { name: '2026-12-17' }).isEnabled(), true);

@@ -132,7 +132,7 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       });
       await page.getByRole('button', { name: 'Select Employee' }).click();
       await page.getByRole('searchbox', { name: 'Search employees' }).fill('employee@');
-      await page.getByRole('option', { name: /NIMAL PERERA/ }).getByRole('button').click();
+      await page.getByRole('list', { name: 'Employees' }).getByRole('button', { name: /NIMAL PERERA/ }).click();
       const sessions = page.getByRole('region', { name: 'Tracking Sessions' });
       await sessions.getByRole('cell', { name: 'Active' }).waitFor();
       assert.deepEqual(queries('/attendance/day').at(-1), { employee_id: String(employee.id), date_value: today });

@@ -36,7 +36,8 @@ export function axeWalk(page, { label, shotsDir } = {}) {
         document.head.append(style);
       }, stillCss);
       const t0 = Date.now();
-      const result = await new AxeBuilder({ page }).withTags(wcagTags).analyze();
+      // Legacy mode runs axe in this page only; the default opens a page of its own for every run.
+      const result = await new AxeBuilder({ page }).setLegacyMode(true).withTags(wcagTags).analyze();
       if (process.env.VZ_AXE_TIMING) console.log(`${screen}: ${Date.now() - t0} ms`);
       screens.push(screen);
       for (const rule of result.violations) {

@@ -19,7 +19,7 @@ export function DiagnosticsView({ entries, onClear }: { entries: DiagnosticEntry
       {entries.length === 0 ? (
         <p className="bio-empty">No diagnostic messages recorded.</p>
       ) : (
-        <ul className="bio-log" aria-label="Diagnostic messages" style={{ listStyle: 'none', padding: 0 }}>
+        <ul className="bio-log" aria-label="Diagnostic messages" tabIndex={0} style={{ listStyle: 'none', padding: 0 }}>
           {entries.map((entry) => (
             <li key={entry.id} className="bio-item">
               <div className="bio-row">

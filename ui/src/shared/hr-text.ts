@@ -187,6 +187,20 @@ export function chartColorFor(id: unknown): string {
   return chartColors[(((value - 1) % n) + n) % n];
 }
 
+// The text colour for initials drawn on one of those colours: white or near-black, whichever
+// stands out more (WCAG relative luminance), so that the orange and the greens carry dark text.
+export function initialsColorOn(background: string): string {
+  const channel = (hex: string) => {
+    const value = parseInt(hex, 16) / 255;
+    return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+  };
+  const [r, g, b] = [1, 3, 5].map((at) => channel(background.slice(at, at + 2)));
+  const luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const onWhite = 1.05 / (luminance + 0.05);
+  const onDark = (luminance + 0.05) / (0.0092 + 0.05); // #111827
+  return onWhite >= onDark ? '#ffffff' : '#111827';
+}
+
 // The cells of the date's month, weeks starting on Sunday: empty cells up to the weekday of the
 // 1st, then one local date per day; no trailing cells.
 export function monthGrid(date: Date): Array<Date | null> {

@@ -1,7 +1,7 @@
 // An employee's square: initials on the employee's colour, covered by the profile picture when
 // there is one that loads.
 import { useState } from 'react';
-import { chartColorFor, personInitials, profileImageUrl } from '../../shared/hr-text';
+import { chartColorFor, initialsColorOn, personInitials, profileImageUrl } from '../../shared/hr-text';
 
 export interface AvatarPerson {
   id: number;
@@ -25,7 +25,7 @@ export function EmployeeAvatar({ employee, size, textSize = 'small' }: EmployeeA
   return (
     <span
       className="hr-avatar"
-      style={{ width: size, height: size, background: chartColorFor(employee.id), fontSize: Math.round(size * fontSizes[textSize]) }}
+      style={{ width: size, height: size, background: chartColorFor(employee.id), color: initialsColorOn(chartColorFor(employee.id)), fontSize: Math.round(size * fontSizes[textSize]) }}
       aria-hidden={showImage ? undefined : true}
     >
       {personInitials(employee.name)}

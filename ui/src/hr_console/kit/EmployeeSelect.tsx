@@ -36,7 +36,7 @@ export function EmployeeSelect({ value, employees, query, onQueryChange, onChang
       <button
         type="button"
         className={`hr-select-button ${inputCls}`}
-        aria-haspopup="listbox"
+        aria-haspopup="true"
         aria-expanded={open}
         aria-label={label}
         onClick={() => setOpen(!open)}
@@ -54,9 +54,9 @@ export function EmployeeSelect({ value, employees, query, onQueryChange, onChang
             aria-label="Search employees"
             onChange={(event) => onQueryChange(event.target.value)}
           />
-          <ul role="listbox" aria-label="Employees">
-            <li role="option" aria-selected={value === 0}>
-              <button type="button" onClick={() => choose(0)}>
+          <ul aria-label="Employees">
+            <li>
+              <button type="button" aria-pressed={value === 0} onClick={() => choose(0)}>
                 Select Employee
               </button>
             </li>
@@ -64,8 +64,8 @@ export function EmployeeSelect({ value, employees, query, onQueryChange, onChang
               <li className="hr-muted">No employees found</li>
             ) : (
               employees.map((employee) => (
-                <li key={employee.id} role="option" aria-selected={employee.id === value}>
-                  <button type="button" onClick={() => choose(employee.id)}>
+                <li key={employee.id}>
+                  <button type="button" aria-pressed={employee.id === value} onClick={() => choose(employee.id)}>
                     <span className="hr-strong">{shortDisplayName(employee.name)}</span>
                     <span className="hr-muted hr-small">{employee.email}</span>
                     <span className="hr-muted hr-small">{`#${employee.id}`}</span>

@@ -41,7 +41,6 @@ export function ProgressReportDialog({ reports, todayKey, isDarkMode }: Progress
               type="button"
               className={reports.periodId === choice.id ? 'hr-report-period hr-report-period-chosen' : 'hr-report-period'}
               aria-pressed={reports.periodId === choice.id}
-              aria-label={choice.label}
               aria-describedby={`${noteId}-${choice.id}`}
               disabled={busy}
               onClick={() => reports.choosePeriod(choice.id)}

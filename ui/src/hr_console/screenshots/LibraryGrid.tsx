@@ -1,11 +1,11 @@
 // The library view: one card per employee with screenshots that pass the filters.
-import { chartColorFor, personInitials, shortDisplayName } from '../../shared/hr-text';
+import { chartColorFor, initialsColorOn, personInitials, shortDisplayName } from '../../shared/hr-text';
 import { EmptyState } from '../kit/Feedback';
 import type { EmployeeScreenshots, ScreenshotOwner } from './screenshot-library';
 
 export function OwnerBadge({ owner }: { owner: ScreenshotOwner }) {
   return (
-    <span className="hr-avatar hr-shot-owner" style={{ background: chartColorFor(owner.id) }} aria-hidden="true">
+    <span className="hr-avatar hr-shot-owner" style={{ background: chartColorFor(owner.id), color: initialsColorOn(chartColorFor(owner.id)) }} aria-hidden="true">
       {personInitials(owner.name)}
     </span>
   );
