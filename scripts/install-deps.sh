@@ -21,7 +21,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   webkit2gtk-driver bubblewrap xdg-dbus-proxy xvfb openbox xdotool x11-utils x11-xserver-utils
   dbus dbus-x11 gnome-keyring libsecret-tools iproute2
-  qpdf poppler-utils ghostscript imagemagick libvips-tools minisign openssl time
+  qpdf poppler-utils ghostscript imagemagick libvips-tools minisign openssl time desktop-file-utils
   chromium fonts-dejavu-core
 )
 
