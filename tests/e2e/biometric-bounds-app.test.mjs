@@ -37,15 +37,13 @@ describe('the connector bounds in the real program', {
     await backend?.close();
   });
 
-  // Connects for this session only (no credential kept), with the password typed afresh.
+  // Connects (trusting this computer, the module's default), with the password typed once: a
+  // failed unlock keeps it.
   async function connect() {
     await clickView(app, 'Connection & Sync');
-    const trust = await app.findElement('.bio input[aria-label="Always connect on this HR computer"]');
-    if (await app.execute('return arguments[0].checked', trust)) await app.click(trust);
-    const password = await app.findElement('.bio input[autocomplete="current-password"]');
-    await app.execute('arguments[0].value = ""', password);
-    await app.sendKeys(password, 'Passw0rd!');
-    await clickModuleButton(app, 'Connect This Session');
+    const typed = await app.execute(`return document.querySelector('.bio input[autocomplete="current-password"]').value`);
+    if (typed === '') await app.sendKeys(await app.findElement('.bio input[autocomplete="current-password"]'), 'Passw0rd!');
+    await clickModuleButton(app, 'Authorize This Computer');
   }
 
   it('the unlock reply\'s backslash address sends the token to no server', async () => {
@@ -86,5 +84,6 @@ describe('the connector bounds in the real program', {
     await clickModuleButton(app, 'Sync Now');
     await waitUntil(() => backend.state.biometric.snapshots.length === runs + 1, 'the run of "Sync Now"', 30_000);
     assert.equal(backend.state.biometric.snapshots.at(-1).transactions.length, terminal.data.transactions.length);
+    assert.deepEqual(await app.invoke('clear_biometric_connector_credential'), { ok: true, value: null });
   });
 });

@@ -102,7 +102,7 @@ test('calls queued behind a hung keyring call end with it', async () => {
   await sleep(2000);
   // The window and the other commands stay free meanwhile.
   assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
-  assert.equal(await app.execute('return document.readyState + "|" + window.__calls.length'), 'complete|0');
+  assert.equal(await app.execute('return document.readyState + "|" + JSON.stringify(window.__calls)'), 'complete|[]');
 
   const calls = JSON.parse(await app.waitFor('window.__calls.length === 3 && JSON.stringify(window.__calls)', 60000));
   const elapsed = Math.max(...calls.map((c) => c.at)) - started;

@@ -63,8 +63,11 @@ TEST_P(SecretArgument, LeavesNoCopyInTheArgumentsOrTheCommand) {
   EXPECT_EQ(to_compact_json(*args).find(secret), std::string::npos);
   // A short text was copied out of the argument's own buffer, which is now zero; a long one was
   // moved, buffer and all, into the command's copy.
-  if (arg_inline) EXPECT_TRUE(zeros(arg_buffer, secret.size()));
-  if (!arg_inline) EXPECT_EQ(taken->data(), arg_buffer);
+  if (arg_inline) {
+    EXPECT_TRUE(zeros(arg_buffer, secret.size()));
+  } else {
+    EXPECT_EQ(taken->data(), arg_buffer);
+  }
 
   testing::FakeSecretStore keyring;
   const char* command_buffer = taken->data();
