@@ -173,4 +173,25 @@ describe('HR leave management', () => {
       await ui.close();
     }
   });
+
+  // With no employees, the empty states of the balances and of the payroll open the creation
+  // dialog on the tab they are on.
+  for (const [tab, region] of [
+    ['Leave Management', 'Leave Balances'],
+    ['Salary & Deductions', 'Salary & Deductions'],
+  ]) {
+    it(`offers the employee creation dialog from the empty ${region}`, async () => {
+      backend.fail({ method: 'GET', path: '/employees', status: 200, body: [] });
+      const ui = await openHrConsole(browser, backend);
+      const { page } = ui;
+      try {
+        await ui.openTab(tab);
+        await page.getByRole('region', { name: region }).getByRole('button', { name: 'Add Employee' }).click();
+        await page.getByRole('dialog', { name: 'Add Developer' }).waitFor();
+        assert.equal(await ui.tab(tab).getAttribute('aria-selected'), 'true');
+      } finally {
+        await ui.close();
+      }
+    });
+  }
 });

@@ -109,6 +109,23 @@ describe('HR console: screenshots', () => {
     }
   });
 
+  it('lists an employee\'s screenshots newest first', async () => {
+    const { employees } = await libraryOf();
+    const group = employees[0];
+    const newestFirst = group.screenshots.toSorted((a, b) => Date.parse(b.captured_at) - Date.parse(a.captured_at));
+    const ui = await openScreenshots();
+    try {
+      const { page } = ui;
+      await page.getByRole('button', { name: new RegExp(group.employee.email) }).click();
+      const grid = page.getByRole('list', { name: 'Screenshots' });
+      await grid.getByRole('listitem').first().waitFor();
+      const shown = await grid.getByRole('img').evaluateAll((images) => images.map((image) => image.getAttribute('src')));
+      assert.deepEqual(shown, newestFirst.map((s) => `${backend.url}${s.image_url}`));
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('filters by the calendar day in Colombo, previews an image and shows a failed load with Retry', async () => {
     const { employees } = await libraryOf();
     const group = employees[0];

@@ -69,12 +69,16 @@ describe('HR support tickets and salaries', () => {
     }
   });
 
+  // The fake's amounts carry at most two decimals: in cents they add up exactly.
+  const cents = (amount) => Math.round(amount * 100);
+  const fromCents = (count) => count / 100;
+  const directoryOf = (ui) => fetch(`${backend.url}/employees`, { headers: { authorization: `Bearer ${ui.host.authSession.token}` } }).then((reply) => reply.json());
+
   it('lists salaries, deductions and net pay in the payroll currency', async () => {
     const ui = await openHrConsole(browser, backend);
     const { page } = ui;
     try {
-      const reply = await fetch(`${backend.url}/employees`, { headers: { authorization: `Bearer ${ui.host.authSession.token}` } });
-      const records = await reply.json();
+      const records = await directoryOf(ui);
       const number = new Intl.NumberFormat('en-US', { maximumFractionDigits: 20 });
       const deducted = records.find((e) => e.monthlyDeduction > 0);
       assert.ok(deducted, 'the seed has an employee with a deduction');
@@ -84,13 +88,42 @@ describe('HR support tickets and salaries', () => {
       const row = tab.getByRole('row', { name: new RegExp(deducted.name) });
       await row.getByText('Deducted').waitFor();
       await row.getByText(`\u2212 LKR ${number.format(deducted.monthlyDeduction)}`).waitFor();
-      await row.getByText(`LKR ${number.format(deducted.salary - deducted.monthlyDeduction)}`).waitFor();
+      await row.getByText(`LKR ${number.format(fromCents(cents(deducted.salary) - cents(deducted.monthlyDeduction)))}`).waitFor();
       const totals = tab.getByRole('row', { name: /TOTAL/ });
       await totals.getByText(`LKR ${number.format(deducted.salary)}`).waitFor();
       await tab.getByLabel('Search').fill('nobody-matches-this');
       await tab.getByText('No Matching Salary Data').waitFor();
       await tab.getByText('Gross Payroll').waitFor();
       assert.equal(await tab.getByText('LKR 0', { exact: true }).count(), 3);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('adds and subtracts amounts with cents without binary noise', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      const records = await directoryOf(ui);
+      assert.ok(records.filter((e) => !Number.isInteger(e.monthlyDeduction)).length >= 2, 'the seed has deductions with cents');
+      const number = new Intl.NumberFormat('en-US', { maximumFractionDigits: 2 });
+      const salaries = records.reduce((sum, e) => sum + cents(e.salary), 0);
+      const deductions = records.reduce((sum, e) => sum + cents(e.monthlyDeduction), 0);
+      await ui.openTab('Salary & Deductions');
+      const tab = page.getByRole('region', { name: 'Salary & Deductions' });
+      const totals = tab.getByRole('row', { name: /TOTAL/ });
+      const cells = await totals.getByRole('cell').allTextContents();
+      assert.deepEqual(cells.slice(1, 5), [
+        `LKR ${number.format(fromCents(salaries))}`,
+        '',
+        `\u2212 LKR ${number.format(fromCents(deductions))}`,
+        `LKR ${number.format(fromCents(salaries - deductions))}`,
+      ]);
+      for (const someone of records.filter((e) => !Number.isInteger(e.monthlyDeduction))) {
+        const row = tab.getByRole('row', { name: new RegExp(someone.name) }).first();
+        const net = await row.getByRole('cell').nth(4).textContent();
+        assert.equal(net, `LKR ${number.format(fromCents(cents(someone.salary) - cents(someone.monthlyDeduction)))}`, someone.name);
+      }
     } finally {
       await ui.close();
     }

@@ -72,9 +72,13 @@ function withFigures(org, employee, now) {
     lastClockOut: shownTime(last?.check_out),
     leaveBalance: { casual: 7, usedCasual: days.filter((d) => d.leave?.type === 'Casual').length },
     monthlyMissingSeconds: monthlyMissing,
-    monthlyDeduction: Math.round((salary / (22 * 8 * 3600)) * monthlyMissing),
+    monthlyDeduction: deductionOf(record.id, (salary / (22 * 8 * 3600)) * monthlyMissing),
   };
 }
+
+// Whole rupees for most employees; to the cent for every third one (ids 2, 5, 8...), as a
+// payroll that counts by the minute would have it.
+const deductionOf = (id, amount) => (id % 3 === 2 ? Math.round(amount * 100) / 100 : Math.round(amount));
 
 const text = (value) => (typeof value === 'string' ? value : '');
 const dateOrNull = (value) => (isDateKey(value) ? value : null);

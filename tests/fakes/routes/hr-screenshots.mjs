@@ -9,9 +9,9 @@ const isId = (value) => Number.isSafeInteger(value) && value > 0;
 export function register(router, state) {
   state.hrScreenshots = { deletions: [] };
 
-  // Every screenshot of one employee over the history window, in capture order.
+  // Every screenshot of one employee over the history window, newest first, as a library reads.
   function screenshotsOf(org, employee, now) {
-    return org.history(employee, now).flatMap((day) => day.screenshots);
+    return org.history(employee, now).flatMap((day) => day.screenshots).reverse();
   }
 
   // Worked out once a minute, or again after a deletion.

@@ -57,7 +57,7 @@ export function TabBody({ ctx, tabs }: { ctx: HrConsoleContext; tabs: TabStates 
     case 'screenshots':
       return <ScreenshotsTab ctx={ctx} tab={tabs.screenshots} />;
     case 'leaves':
-      return <LeavesTab ctx={ctx} tab={tabs.leaves} />;
+      return <LeavesTab ctx={ctx} tab={tabs.leaves} onAddEmployee={tabs.employees.openCreate} />;
     case 'support':
       return <SupportTab ctx={ctx} tab={tabs.support} />;
     case 'salary':

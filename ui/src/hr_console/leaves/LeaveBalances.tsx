@@ -8,7 +8,14 @@ import { leaveBalanceRows, recordsByEmployee, type HrLeavePolicy } from './hr-en
 import { filterIndexed, indexBalances, pageOf } from './leave-view';
 import type { PagedSearch } from './use-leaves-tab';
 
-export function LeaveBalances({ ctx, balances, policy }: { ctx: HrConsoleContext; balances: PagedSearch; policy: HrLeavePolicy }) {
+export interface LeaveBalancesProps {
+  ctx: HrConsoleContext;
+  balances: PagedSearch;
+  policy: HrLeavePolicy;
+  onAddEmployee: () => void;
+}
+
+export function LeaveBalances({ ctx, balances, policy, onAddEmployee }: LeaveBalancesProps) {
   const { leaveRequests, employees } = ctx.lists;
   const indexed = useMemo(() => indexBalances(leaveBalanceRows(employees, recordsByEmployee(leaveRequests), policy)), [employees, leaveRequests, policy]);
   const matching = useMemo(() => filterIndexed(indexed, balances.search), [indexed, balances.search]);
@@ -16,7 +23,7 @@ export function LeaveBalances({ ctx, balances, policy }: { ctx: HrConsoleContext
 
   let body;
   if (employees.length === 0) {
-    body = <EmptyState icon="👥" title="No Employees Found" message="Add employees to view their leave balances." action={{ label: 'Add Employee', onClick: () => ctx.openTab('employees') }} />;
+    body = <EmptyState icon="👥" title="No Employees Found" message="Add employees to view their leave balances." action={{ label: 'Add Employee', onClick: onAddEmployee }} />;
   } else if (matching.length === 0) {
     body = <EmptyState icon="🔍" title="No Matching Balances" message="No leave balances match your current search." />;
   } else {

@@ -10,13 +10,19 @@ import { RejectDialog, RejectionDetailsDialog } from './RejectDialogs';
 import type { LeavesTabState } from './use-leaves-tab';
 import './leaves.css';
 
-export function LeavesTab({ ctx, tab }: { ctx: HrConsoleContext; tab: LeavesTabState }) {
+export interface LeavesTabProps {
+  ctx: HrConsoleContext;
+  tab: LeavesTabState;
+  onAddEmployee: () => void;
+}
+
+export function LeavesTab({ ctx, tab, onAddEmployee }: LeavesTabProps) {
   const policy = hrLeavePolicy(ctx.lists.companySettings);
   const { decisions, hrForm, templates } = tab;
   return (
     <section className="hr-tab hr-leaves" aria-label="Leave Management">
       <LeaveRequests ctx={ctx} tab={tab} policy={policy} />
-      <LeaveBalances ctx={ctx} balances={tab.balances} policy={policy} />
+      <LeaveBalances ctx={ctx} balances={tab.balances} policy={policy} onAddEmployee={onAddEmployee} />
       {hrForm.open && <NewLeaveDialog ctx={ctx} form={hrForm} policy={policy} onSubmitted={() => tab.requests.setPage(1)} />}
       {decisions.rejectRange && <RejectDialog decisions={decisions} range={decisions.rejectRange} />}
       {decisions.detailsRange && <RejectionDetailsDialog range={decisions.detailsRange} onClose={() => decisions.setDetailsRange(null)} />}

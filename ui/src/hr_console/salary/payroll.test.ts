@@ -22,6 +22,28 @@ describe('payroll', () => {
     expect(payrollTotals([])).toEqual({ salary: 0, deduction: 0, net: 0 });
   });
 
+  it.each([
+    ['0.1 and 0.2', [0.1, 0.2], 0.3, 'LKR 0.3'],
+    ['of the longest decimals of the inputs', [0.1, 0.7, 1.005], 1.805, 'LKR 1.805'],
+    ['none at all', [], 0, 'LKR 0'],
+  ])('sums the deductions %s exactly', (_name, deductions, total, text) => {
+    const rows = deductions.map((monthlyDeduction, id) => payrollRow(employee({ id, salary: 100000, monthlyDeduction })));
+    const totals = payrollTotals(rows);
+    expect(totals.deduction).toBe(total);
+    expect(moneyText('LKR', totals.deduction)).toBe(text);
+  });
+
+  it.each([
+    [120000, 21234.46, 98765.54, 'LKR 98,765.54'],
+    [1.15, 0.05, 1.1, 'LKR 1.1'],
+    [0.3, 0.1, 0.2, 'LKR 0.2'],
+  ])('subtracts %d − %d exactly', (salary, monthlyDeduction, net, text) => {
+    const row = payrollRow(employee({ salary, monthlyDeduction }));
+    expect(row.net).toBe(net);
+    expect(moneyText('LKR', row.net)).toBe(text);
+    expect(payrollTotals([row]).net).toBe(net);
+  });
+
   it('writes amounts with the currency, thousands and their own decimals', () => {
     expect(moneyText('LKR', 120000)).toBe('LKR 120,000');
     expect(deductionText('USD', 1500.5)).toBe('\u2212 USD 1,500.5');

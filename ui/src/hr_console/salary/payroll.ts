@@ -20,6 +20,29 @@ export interface PayrollTotals {
 
 const amount = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
 
+// Amounts are added in the smallest unit any of them carries (0.1 and 0.25 in hundredths), as
+// whole numbers, so that a sum has the decimals of its terms and none of the binary noise that
+// adding the floating-point values leaves ("0.30000000000000004"). A term is read as its
+// shortest decimal text, the digits a person typed or the backend sent.
+function decimalParts(value: number): { digits: bigint; scale: number } {
+  const match = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/.exec(String(value));
+  if (!match) return { digits: 0n, scale: 0 };
+  const [, sign, whole, fraction = '', exponent = '0'] = match;
+  const shift = Number(exponent) - fraction.length;
+  const digits = BigInt(`${sign}${whole}${fraction}`);
+  return shift >= 0 ? { digits: digits * 10n ** BigInt(shift), scale: 0 } : { digits, scale: -shift };
+}
+
+export function exactSum(terms: number[]): number {
+  const parts = terms.map(decimalParts);
+  const scale = Math.max(0, ...parts.map((part) => part.scale));
+  const units = parts.reduce((sum, part) => sum + part.digits * 10n ** BigInt(scale - part.scale), 0n);
+  const negative = units < 0n;
+  const text = (negative ? -units : units).toString().padStart(scale + 1, '0');
+  const point = text.length - scale;
+  return Number(`${negative ? '-' : ''}${text.slice(0, point)}.${text.slice(point) || '0'}`);
+}
+
 export function payrollRow(employee: EmployeeRecord): PayrollRow {
   const salary = amount(employee.salary);
   const deduction = amount(employee.monthlyDeduction);
@@ -28,15 +51,15 @@ export function payrollRow(employee: EmployeeRecord): PayrollRow {
     salary,
     missingSeconds: amount(employee.monthlyMissingSeconds),
     deduction,
-    net: salary - deduction,
+    net: exactSum([salary, -deduction]),
     status: deduction === 0 ? 'Full Pay' : 'Deducted',
   };
 }
 
 export function payrollTotals(rows: PayrollRow[]): PayrollTotals {
-  const salary = rows.reduce((sum, row) => sum + row.salary, 0);
-  const deduction = rows.reduce((sum, row) => sum + row.deduction, 0);
-  return { salary, deduction, net: salary - deduction };
+  const salary = exactSum(rows.map((row) => row.salary));
+  const deduction = exactSum(rows.map((row) => row.deduction));
+  return { salary, deduction, net: exactSum([salary, -deduction]) };
 }
 
 // The currency the console holds: "LKR" until the settings say otherwise.
