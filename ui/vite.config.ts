@@ -16,7 +16,7 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
+    include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'lint/**/*.test.js'],
     // The deployment settings the unit tests build on.
     env: { VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
   },

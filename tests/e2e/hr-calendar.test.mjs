@@ -118,12 +118,12 @@ describe('HR holiday calendar', () => {
       const month = page.getByRole('region', { name: 'Month view' });
       await month.getByRole('heading', { name: 'December 2026' }).waitFor();
       // December 2026 begins on a Tuesday.
-      assert.equal(await month.locator('.hr-month-empty').count(), 2);
+      assert.equal(await month.locator('.hr-cal-month-empty').count(), 2);
       await month.getByRole('button', { name: 'January →' }).waitFor();
       await month.getByRole('button', { name: '← November' }).click();
       await month.getByRole('heading', { name: 'November 2026' }).waitFor();
       // November 2026 begins on a Sunday.
-      assert.equal(await month.locator('.hr-month-empty').count(), 0);
+      assert.equal(await month.locator('.hr-cal-month-empty').count(), 0);
     } finally {
       await ui.close();
     }

@@ -30,7 +30,7 @@ describe('notification centre', () => {
     try {
       await signIn(ui.page, { email, side });
       await ui.page.getByRole('button', { name: /^(Disconnect|Profile menu)$/ }).waitFor();
-      await ui.page.locator('.vz-bell-dot[data-live="true"]').waitFor({ state: 'attached' });
+      await ui.page.locator('.vz-notify-bell-dot[data-live="true"]').waitFor({ state: 'attached' });
     } catch (error) {
       await ui.close();
       throw error;
@@ -145,7 +145,7 @@ describe('notification centre', () => {
   it('reconnects after 1, 2, 4, 8, 16, 30 and 30 s, and after 1 s again once connected', async () => {
     const { ui } = await signedIn();
     const tickets = () => requestsTo('POST', '/notifications/ws-ticket').length;
-    const dot = ui.page.locator('.vz-bell-dot');
+    const dot = ui.page.locator('.vz-notify-bell-dot');
     const closeServerSockets = () => {
       for (const socket of backend.state.notificationSockets.get(employee) ?? []) socket.close();
     };

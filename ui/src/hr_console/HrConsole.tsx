@@ -2,6 +2,9 @@
 // share, and shows either the console or, while a load runs, the full-window spinner. Every
 // tab's state lives in a hook called here, so it outlives the spinner.
 import { useCallback, useMemo, useState } from 'react';
+// The kit's sheet first, so that the tabs' sheets, bundled after it, build on its looks.
+import './kit/kit.css';
+import './frame/frame.css';
 import { designatedHrEmail } from '../shared/config';
 import { useAttendanceTab } from './attendance/use-attendance-tab';
 import { useCalendarTab } from './calendar/use-calendar-tab';
@@ -22,8 +25,6 @@ import { useSalaryTab } from './salary/use-salary-tab';
 import { useScreenshotsTab } from './screenshots/use-screenshots-tab';
 import { useSettingsTab } from './settings/use-settings-tab';
 import { useSupportTab } from './support/use-support-tab';
-import './kit/kit.css';
-import './frame/frame.css';
 
 export interface HrConsoleProps {
   token: string;

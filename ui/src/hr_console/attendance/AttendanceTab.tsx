@@ -1,7 +1,6 @@
 // The Attendance tab: one employee's day as the backend computed it (status, times, tracking
 // and manual sessions, fingerprint punches), chosen by employee and date.
 import './attendance.css';
-import '../kit/parts.css';
 import type { ReactNode } from 'react';
 import { toDateKey } from '../../shared/time';
 import type { HrConsoleContext } from '../kit/console-context';
@@ -26,7 +25,7 @@ export function AttendanceTab({ ctx, tab: attendance, onManualLogHours, children
   const { day } = attendance;
   return (
     <div className="hr-tab hr-attendance">
-      <div className="hr-card hr-toolbar">
+      <div className="hr-card hr-toolbar hr-attendance-toolbar">
         <div className="hr-attendance-select">
           <EmployeeSelect
             value={attendance.employeeId}

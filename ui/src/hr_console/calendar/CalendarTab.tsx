@@ -2,7 +2,6 @@
 // the list of items and the item dialog.
 import { NoticeBanner } from '../kit/Feedback';
 import type { HrConsoleContext } from '../kit/console-context';
-import '../kit/parts.css';
 import { CalendarDialog } from './CalendarDialog';
 import { CalendarList } from './CalendarList';
 import { MonthView } from './MonthView';

@@ -27,8 +27,8 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
   const next = new Date(month.getFullYear(), month.getMonth() + 1, 1);
   const todayKey = toDateKey(new Date());
   return (
-    <section className="hr-card hr-month" aria-label="Month view">
-      <div className="hr-month-bar">
+    <section className="hr-card hr-cal-month" aria-label="Month view">
+      <div className="hr-cal-month-bar">
         <button type="button" className="hr-secondary" onClick={() => onMonth(previous)}>
           ← {monthOnly(previous)}
         </button>
@@ -37,28 +37,28 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
           {monthOnly(next)} →
         </button>
       </div>
-      <ul className="hr-month-legend">
+      <ul className="hr-cal-month-legend">
         {legend.map(([label, tone]) => (
           <li key={label} className={`hr-cal-${tone}`}>
             {label}
           </li>
         ))}
       </ul>
-      <div className="hr-month-grid" role="grid">
+      <div className="hr-cal-month-grid" role="grid">
         {weekdays.map((day) => (
-          <div key={day} className="hr-month-weekday">
+          <div key={day} className="hr-cal-month-weekday">
             {day}
           </div>
         ))}
         {monthGrid(month).map((date, index) => {
-          if (!date) return <div key={`empty-${index}`} className="hr-month-cell hr-month-empty" />;
+          if (!date) return <div key={`empty-${index}`} className="hr-cal-month-cell hr-cal-month-empty" />;
           const key = toDateKey(date);
           const dayItems = items.filter((item) => item.date === key);
           const officeLeave = dayItems.some((item) => item.category === 'Holiday' && item.office_leave);
           return (
-            <div key={key} className={`hr-month-cell hr-cal-${cellTone(dayItems)} ${key === todayKey ? 'hr-month-today' : ''}`} aria-label={key}>
-              <div className="hr-month-cell-head">
-                <span className="hr-month-day">{date.getDate()}</span>
+            <div key={key} className={`hr-cal-month-cell hr-cal-${cellTone(dayItems)} ${key === todayKey ? 'hr-cal-month-today' : ''}`} aria-label={key}>
+              <div className="hr-cal-month-cell-head">
+                <span className="hr-cal-month-day">{date.getDate()}</span>
                 {officeLeave && (
                   <span className="hr-cal-badge" title="Office leave">
                     Office Leave
@@ -70,7 +70,7 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
                 <button
                   key={`${item.id}-${item.name}`}
                   type="button"
-                  className={`hr-month-item hr-cal-${itemTone(item)}`}
+                  className={`hr-cal-month-item hr-cal-${itemTone(item)}`}
                   disabled={item.category === 'Holiday'}
                   onClick={() => onOpen(item)}
                 >

@@ -34,13 +34,13 @@ export function AssignHrDialog({ assignment, employees }: { assignment: HrAssign
       <FormField label="Search">
         <input type="search" value={assignment.search} placeholder="Search name, email, or ID" onChange={(event) => assignment.setSearch(event.target.value)} />
       </FormField>
-      <fieldset className="hr-choices">
+      <fieldset className="hr-employee-choices">
         <legend className="hr-label">{`Select an employee to grant HR access (${candidates.length} available)`}</legend>
         {shown.length === 0 ? (
           <p className="hr-muted">No matching employees found.</p>
         ) : (
           shown.map((employee) => (
-            <label key={employee.id} className={assignment.choice === employee.id ? 'hr-choice hr-choice-on' : 'hr-choice'}>
+            <label key={employee.id} className={assignment.choice === employee.id ? 'hr-employee-choice hr-employee-choice-on' : 'hr-employee-choice'}>
               <input type="radio" name="hr-candidate" checked={assignment.choice === employee.id} onChange={() => assignment.setChoice(employee.id)} />
               <EmployeeAvatar employee={employee} size={36} />
               <span className="hr-strong">{shortDisplayName(employee.name)}</span>
@@ -53,7 +53,7 @@ export function AssignHrDialog({ assignment, employees }: { assignment: HrAssign
       {assigned.length === 0 ? (
         <p className="hr-muted">No employees have been assigned as HR yet.</p>
       ) : (
-        <ul className="hr-assigned" aria-label="Currently Assigned HR Users">
+        <ul className="hr-employee-assigned" aria-label="Currently Assigned HR Users">
           {assigned.map((employee) => (
             <li key={employee.id}>
               <EmployeeAvatar employee={employee} size={36} />

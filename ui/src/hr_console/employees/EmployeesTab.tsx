@@ -16,13 +16,13 @@ function DirectoryRows({ tab }: { tab: EmployeesTabState }) {
   const nothingSelected = directory.selected.size === 0 || policy.busy;
   return (
     <>
-      <div className="hr-selection-bar">
+      <div className="hr-employee-selection">
         <label className="hr-check">
           <input type="checkbox" checked={directory.allVisibleSelected} onChange={directory.toggleVisible} />
           Select visible
         </label>
         <span className="hr-muted">{`${directory.selectedCount} selected`}</span>
-        <div className="hr-row-buttons">
+        <div className="hr-row-buttons hr-employee-selection-buttons">
           <button type="button" className="hr-secondary" disabled={nothingSelected} onClick={() => void policy.apply(true)}>
             Enable Screenshots
           </button>
@@ -69,7 +69,7 @@ export function EmployeesTab({ ctx, tab }: { ctx: HrConsoleContext; tab: Employe
         <h2 className="hr-tab-title">Employee Directory</h2>
         <p className="hr-muted">Personal information for employees currently registered in the system.</p>
       </div>
-      <div className="hr-filters">
+      <div className="hr-employee-filters">
         <FormField label="Search">
           <input type="search" value={directory.search} placeholder="Name, email, role, ID, or screenshot" onChange={(event) => directory.setSearch(event.target.value)} />
         </FormField>

@@ -1,5 +1,5 @@
 import { appVersion } from '../../shared/config';
 
 export function HrFooter() {
-  return <footer className="hr-footer">{`Zudude v${appVersion} · HR Console · Powered by Rovedi`}</footer>;
+  return <footer className="hr-frame-footer">{`Zudude v${appVersion} · HR Console · Powered by Rovedi`}</footer>;
 }

@@ -24,9 +24,9 @@ export function HrFrame({ ctx, tabs, header, loadError, onRetry }: HrFrameProps)
   const { employees, leaveRequests, supportTickets } = ctx.lists;
   const figures = useMemo(() => teamFigures(employees, leaveRequests, supportTickets), [employees, leaveRequests, supportTickets]);
   return (
-    <main className={`hr-root hr-console ${ctx.isDarkMode ? '' : 'hr-light'}`}>
+    <main className={`hr-root hr-frame ${ctx.isDarkMode ? '' : 'hr-light'}`}>
       <HrHeader {...header} />
-      <div className="hr-body">
+      <div className="hr-frame-body">
         {loadError && <ErrorBanner message={loadError} onRetry={onRetry} />}
         <SummaryBand
           figures={figures}

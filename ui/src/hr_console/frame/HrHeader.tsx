@@ -20,7 +20,7 @@ export interface HrHeaderProps {
 function HeaderClock() {
   const now = useClock();
   return (
-    <span className="hr-clock">
+    <span className="hr-frame-clock">
       <FreshText text={`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`} />
     </span>
   );
@@ -28,20 +28,20 @@ function HeaderClock() {
 
 export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
   return (
-    <header className="hr-header">
-      <div className="hr-logo">
+    <header className="hr-frame-header">
+      <div className="hr-frame-logo">
         <img src={logoAsset} alt={logoAlt} />
       </div>
       <div>
-        <div className="hr-title">VERARO ZUZOVA</div>
-        <div className="hr-subtitle">HR Management Console</div>
+        <div className="hr-frame-title">VERARO ZUZOVA</div>
+        <div className="hr-frame-subtitle">HR Management Console</div>
       </div>
-      <div className="hr-header-right">
+      <div className="hr-frame-header-right">
         <HeaderClock />
         <NotificationCenter token={token} isDarkMode={isDarkMode} role="hr" onNavigate={onNavigate} />
         <button
           type="button"
-          className="hr-round"
+          className="hr-frame-round"
           aria-label={isDarkMode ? 'Switch to light mode' : 'Switch to dark mode'}
           title={isDarkMode ? 'Switch to light mode' : 'Switch to dark mode'}
           onClick={onToggleDarkMode}

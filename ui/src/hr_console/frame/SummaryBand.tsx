@@ -23,19 +23,19 @@ function TodayText() {
 export function SummaryBand({ figures, isDarkMode, isDesignatedHr, onOpenLeaves, onOpenSupport, onAddDeveloper, onAssignHr }: SummaryBandProps) {
   return (
     <>
-      <section className="hr-summary">
+      <section className="hr-frame-summary">
         <div>
           <h1>HR Management Console</h1>
           <TodayText />
         </div>
-        <div className="hr-summary-actions">
+        <div className="hr-frame-summary-actions">
           {figures.pendingLeaves > 0 && (
-            <button type="button" className="hr-secondary hr-pill-amber" onClick={onOpenLeaves}>
+            <button type="button" className="hr-secondary hr-frame-pill-amber" onClick={onOpenLeaves}>
               {`${figures.pendingLeaves} Pending Leaves`}
             </button>
           )}
           {figures.openTickets > 0 && (
-            <button type="button" className="hr-secondary hr-pill-rose" onClick={onOpenSupport}>
+            <button type="button" className="hr-secondary hr-frame-pill-rose" onClick={onOpenSupport}>
               {`${figures.openTickets} Open Tickets`}
             </button>
           )}

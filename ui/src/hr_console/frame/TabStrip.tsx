@@ -3,14 +3,14 @@ import { hrConsoleTabs, type HrConsoleTab } from '../kit/types';
 
 export function TabStrip({ activeTab, onOpen }: { activeTab: HrConsoleTab; onOpen: (tab: HrConsoleTab) => void }) {
   return (
-    <nav className="hr-tabs" role="tablist" aria-label="HR console sections">
+    <nav className="hr-frame-tabs" role="tablist" aria-label="HR console sections">
       {hrConsoleTabs.map((tab) => (
         <button
           key={tab.id}
           type="button"
           role="tab"
           aria-selected={tab.id === activeTab}
-          className={tab.id === activeTab ? 'hr-tab-button hr-tab-active' : 'hr-tab-button'}
+          className={tab.id === activeTab ? 'hr-frame-tab-button hr-frame-tab-active' : 'hr-frame-tab-button'}
           onClick={() => onOpen(tab.id)}
         >
           {tab.label}

@@ -56,7 +56,7 @@ export function AppActivityPanel({ intelligence, isDarkMode }: { intelligence: I
                 <span className="hr-mono">{row.duration}</span>
                 <span className="hr-strong">{`${row.share}%`}</span>
               </div>
-              <div className={row.idle ? 'hr-bar hr-bar-amber' : 'hr-bar'} aria-hidden="true">
+              <div className={row.idle ? 'hr-bar hr-bar-amber hr-app-activity-bar' : 'hr-bar hr-app-activity-bar'} aria-hidden="true">
                 <span style={{ width: `${Math.min(100, row.barPercent)}%` }} />
               </div>
             </li>

@@ -1,7 +1,6 @@
 // The Workforce Intelligence tab: the developer list on the left; on the right the selected
 // employee's figures, the applications used on the chosen day and the worked-versus-missing trend.
 import './intelligence.css';
-import '../kit/parts.css';
 import { formatHoursMinutes } from '../../shared/hr-text';
 import { EmployeeAvatar } from '../kit/EmployeeAvatar';
 import { EmptyState } from '../kit/Feedback';

@@ -37,8 +37,8 @@ export function LeaveRangeRow({ range, employee, byEmployee, policy, decisions }
     <tr aria-label={`${name} ${rangeText(range)}`}>
       <td>{name}</td>
       <td>
-        <span className={`hr-leave-badge hr-tone-${typeTone(range.type)}`}>{rangeTypeText(range)}</span>
-        {facts.exceeded && <span className="hr-leave-badge hr-tone-rose">Exceeded</span>}
+        <span className={`hr-leave-badge hr-leave-badge-${typeTone(range.type)}`}>{rangeTypeText(range)}</span>
+        {facts.exceeded && <span className="hr-leave-badge hr-leave-badge-rose">Exceeded</span>}
       </td>
       <td>{availabilityText(facts.availability)}</td>
       <td>{rangeText(range)}</td>
@@ -46,7 +46,7 @@ export function LeaveRangeRow({ range, employee, byEmployee, policy, decisions }
         {range.reason}
       </td>
       <td>
-        <span className={`hr-leave-badge hr-tone-${statusTone(range.status)}`}>{range.status}</span>
+        <span className={`hr-leave-badge hr-leave-badge-${statusTone(range.status)}`}>{range.status}</span>
       </td>
       <td>
         {decidable && range.status === 'Pending' && (

@@ -59,8 +59,8 @@ export function ReasonTemplatesDialog({ templates: state }: { templates: ReasonT
           <ul className="hr-leave-template-list" aria-label="Leave reason templates">
             {state.templates.map((template) => (
               <li key={template.id} aria-label={template.name}>
-                <strong>{template.name}</strong> <span className="hr-leave-badge hr-tone-blue">{template.leaveType}</span>{' '}
-                <span className={`hr-leave-badge ${template.isActive ? 'hr-tone-emerald' : 'hr-tone-rose'}`}>{template.isActive ? 'Active' : 'Inactive'}</span>
+                <strong>{template.name}</strong> <span className="hr-leave-badge hr-leave-badge-blue">{template.leaveType}</span>{' '}
+                <span className={`hr-leave-badge ${template.isActive ? 'hr-leave-badge-emerald' : 'hr-leave-badge-rose'}`}>{template.isActive ? 'Active' : 'Inactive'}</span>
                 <p>{template.defaultReason}</p>
                 <button type="button" className="hr-secondary" onClick={() => state.edit(template)}>
                   Edit

@@ -3,7 +3,6 @@
 import { DatePicker } from '../kit/DatePicker';
 import { ErrorBanner, NoticeBanner } from '../kit/Feedback';
 import type { HrConsoleContext } from '../kit/console-context';
-import '../kit/parts.css';
 import { ManualDecisionDialogs } from './ManualDecisionDialogs';
 import { ManualEntryCard } from './ManualEntryCard';
 import { ManualEntryDialog } from './ManualEntryDialog';

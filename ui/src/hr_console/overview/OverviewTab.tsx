@@ -1,7 +1,6 @@
 // The Overview tab: period, search and tracking filter over a paged grid of employee cards, and
 // the team's productivity and weekly hours charts.
 import './overview.css';
-import '../kit/parts.css';
 import { useMemo } from 'react';
 import { ChoiceButtons } from '../kit/ChoiceButtons';
 import type { HrConsoleContext } from '../kit/console-context';

@@ -25,7 +25,7 @@ export function ProgressReportDialog({ reports, todayKey, isDarkMode }: Progress
         aria-labelledby={titleId}
         onClick={(event) => event.stopPropagation()}
       >
-        <div className="hr-dialog-head">
+        <div className="hr-dialog-head hr-report-dialog-head">
           <div>
             <h2 id={titleId}>Download HR Report</h2>
             <p className="hr-muted">Choose the reporting period before creating the PDF.</p>
@@ -78,7 +78,7 @@ export function ProgressReportDialog({ reports, todayKey, isDarkMode }: Progress
           <button type="button" className="hr-secondary" disabled={busy} onClick={reports.closeDialog}>
             Cancel
           </button>
-          <button type="button" className="hr-primary" disabled={busy} onClick={() => void reports.generateProgressReport()}>
+          <button type="button" className="hr-primary hr-report-start" disabled={busy} onClick={() => void reports.generateProgressReport()}>
             {busy ? (
               <>
                 <span className="hr-report-spinner hr-report-spinner-small" aria-hidden="true" /> Preparing PDF...

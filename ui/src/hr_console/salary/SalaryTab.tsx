@@ -5,7 +5,6 @@ import { EmployeeAvatar } from '../kit/EmployeeAvatar';
 import { EmptyState } from '../kit/Feedback';
 import type { HrConsoleContext } from '../kit/console-context';
 import { employeeMatches } from '../kit/employee-search';
-import '../kit/parts.css';
 import { deductionText, monthNames, moneyText, payrollCurrency, payrollRow, payrollTotals, payrollYears } from './payroll';
 import type { SalaryTabState } from './use-salary-tab';
 import './salary.css';

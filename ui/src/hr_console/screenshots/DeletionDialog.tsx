@@ -21,7 +21,7 @@ export function DeletionDialog({ shots, deletion }: { shots: ScreenshotsTabState
           </button>
         </div>
         <p>{deletion.message}</p>
-        <p className="hr-danger-note">{deletion.dangerNote}</p>
+        <p className="hr-shot-danger-note">{deletion.dangerNote}</p>
         {deletion.requirePhrase !== undefined && (
           <label className="hr-field">
             <span className="hr-label">{`Type ${deletion.requirePhrase} to confirm`}</span>

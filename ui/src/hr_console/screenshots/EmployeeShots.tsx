@@ -52,7 +52,7 @@ export function EmployeeShots({ shots, group }: { shots: ScreenshotsTabState; gr
             <p className="hr-strong">{screenshotLabel(shot)}</p>
             <button
               type="button"
-              className="hr-danger hr-small"
+              className="hr-danger hr-small hr-shot-delete"
               disabled={shots.deletingKey === `shot-${shot.id}`}
               onClick={() => shots.askDeleteOne(shot)}
             >

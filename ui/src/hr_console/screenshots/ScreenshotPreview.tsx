@@ -5,8 +5,8 @@ import { captureTimeText, type HrScreenshot } from './screenshot-library';
 export function ScreenshotPreview({ shot, onClose }: { shot: HrScreenshot; onClose: () => void }) {
   const source = screenshotImageUrl(shot.image_url);
   return (
-    <div className="hr-overlay hr-preview" onClick={onClose}>
-      <div className="hr-preview-card" role="dialog" aria-modal="true" aria-label="Screenshot preview" onClick={(event) => event.stopPropagation()}>
+    <div className="hr-overlay hr-shot-preview" onClick={onClose}>
+      <div className="hr-shot-preview-card" role="dialog" aria-modal="true" aria-label="Screenshot preview" onClick={(event) => event.stopPropagation()}>
         <div className="hr-dialog-head">
           <div>
             <p className="hr-strong">{shot.active_app || 'Screenshot'}</p>
@@ -16,7 +16,7 @@ export function ScreenshotPreview({ shot, onClose }: { shot: HrScreenshot; onClo
             ✕
           </button>
         </div>
-        {source && <img src={source} alt="Screenshot" className="hr-preview-image" />}
+        {source && <img src={source} alt="Screenshot" className="hr-shot-preview-image" />}
       </div>
     </div>
   );

@@ -2,7 +2,6 @@
 // date and text filters, the deletion notice, the delete-all panel, the deletion dialog and the
 // full-size preview.
 import './screenshots.css';
-import '../kit/parts.css';
 import { useMemo } from 'react';
 import { shortDisplayName } from '../../shared/hr-text';
 import type { HrConsoleContext } from '../kit/console-context';
@@ -55,7 +54,7 @@ export function ScreenshotsTab({ ctx, tab: shots }: { ctx: HrConsoleContext; tab
       <NoticeBanner status={shots.notice} />
       {shots.loadError && <ErrorBanner message={shots.loadError} onRetry={() => void shots.loadScreenshotLibrary()} />}
 
-      <section className="hr-card hr-danger-panel" aria-label="Delete All Screenshots">
+      <section className="hr-card hr-shot-danger-panel" aria-label="Delete All Screenshots">
         <div>
           <h3>Delete All Screenshots</h3>
           <p className="hr-muted">

@@ -2,7 +2,6 @@
 // summary of the policy as the form holds it.
 import type { HrConsoleContext } from '../kit/console-context';
 import { HrPasswordForm } from '../kit/HrPasswordForm';
-import '../kit/parts.css';
 import { EmailCard } from './EmailCard';
 import { PolicyCards } from './PolicyCards';
 import type { SettingsTabState } from './use-settings-tab';

@@ -1,5 +1,4 @@
 // One support ticket: its badges, number, subject, time, text, sender and the status select.
-import '../kit/parts.css';
 import type { SupportTicket } from '../kit/records';
 import { ticketCreatedText, ticketStatuses } from './ticket-rules';
 

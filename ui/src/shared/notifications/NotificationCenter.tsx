@@ -156,15 +156,15 @@ export function NotificationCenter({ token, isDarkMode, role, onNavigate }: Noti
     <div ref={root} className={`vz-notify ${isDarkMode ? 'vz-dark' : 'vz-light'}`}>
       <button
         type="button"
-        className="vz-bell"
+        className="vz-notify-bell"
         aria-label={`${unread} unread notifications`}
         title="Notifications"
         aria-expanded={open}
         onClick={toggle}
       >
         <span aria-hidden="true">🔔</span>
-        {unread > 0 && <span className="vz-bell-badge">{unread > 99 ? '99+' : unread}</span>}
-        <span className={`vz-bell-dot ${live ? 'vz-live' : 'vz-waiting'}`} data-live={live ? 'true' : 'false'} />
+        {unread > 0 && <span className="vz-notify-bell-badge">{unread > 99 ? '99+' : unread}</span>}
+        <span className={`vz-notify-bell-dot ${live ? 'vz-notify-live' : 'vz-notify-waiting'}`} data-live={live ? 'true' : 'false'} />
       </button>
       {open && (
         <NotificationPanel

@@ -40,18 +40,18 @@ function NotificationList({ items, loading, loadError, onRetry, onItem }: Notifi
   return (
     <ul className="vz-notify-list">
       {items.map((item) => (
-        <li key={String(item.id)} className={item.is_read ? 'vz-read' : undefined}>
+        <li key={String(item.id)} className={item.is_read ? 'vz-notify-read' : undefined}>
           <button type="button" className="vz-notify-row" onClick={() => onItem(item)}>
-            <span className="vz-severity-dot" style={severityStyle(item.severity)} aria-hidden="true" />
+            <span className="vz-notify-severity-dot" style={severityStyle(item.severity)} aria-hidden="true" />
             <span className="vz-notify-text">
               <span className="vz-notify-top">
                 <strong>{item.title}</strong>
                 <span className="vz-muted vz-small">{formatRelativeTime(item.created_at)}</span>
               </span>
               <span>{item.message}</span>
-              <span className="vz-category">{item.category}</span>
+              <span className="vz-notify-category">{item.category}</span>
             </span>
-            {!item.is_read && <span className="vz-unread-dot" aria-label="Unread" />}
+            {!item.is_read && <span className="vz-notify-unread-dot" aria-label="Unread" />}
           </button>
         </li>
       ))}
@@ -84,7 +84,7 @@ export function NotificationPanel(props: NotificationPanelProps) {
         </div>
       </header>
       {canAnnounce && announceOpen && (
-        <div className="vz-announce">
+        <div className="vz-notify-announce">
           <input
             aria-label="Announcement title"
             placeholder="Announcement title"

@@ -9,11 +9,11 @@ export interface NotificationToastProps {
 
 export function NotificationToast({ notification, onClick }: NotificationToastProps) {
   return (
-    <button type="button" className="vz-toast" role="status" onClick={onClick}>
-      <span className="vz-severity-dot" style={severityStyle(notification.severity)} aria-hidden="true" />
+    <button type="button" className="vz-notify-toast" role="status" onClick={onClick}>
+      <span className="vz-notify-severity-dot" style={severityStyle(notification.severity)} aria-hidden="true" />
       <span>
         <strong>{notification.title}</strong>
-        <span className="vz-toast-message">{notification.message}</span>
+        <span className="vz-notify-toast-message">{notification.message}</span>
       </span>
     </button>
   );

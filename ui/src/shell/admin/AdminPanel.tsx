@@ -40,12 +40,12 @@ export function AdminPanel({ onLogout }: AdminPanelProps) {
         <div className="vz-logo-tile vz-logo-small">
           <img src={logoAsset} alt={logoAlt} />
         </div>
-        <span className="vz-divider" aria-hidden="true" />
+        <span className="vz-admin-divider" aria-hidden="true" />
         <div>
           <div className="vz-wordmark-small">VERARO ZUZOVA</div>
           <div className="vz-caps-accent">Admin Control Panel</div>
         </div>
-        <div className="vz-header-right">
+        <div className="vz-admin-header-right">
           <time className="vz-mono" aria-label="Current time">
             {formatClockTime(now)}
           </time>
@@ -66,21 +66,21 @@ export function AdminPanel({ onLogout }: AdminPanelProps) {
       <section className="vz-admin-figures">
         <div className="vz-card">
           <h3>Total Users</h3>
-          <p className="vz-figure">{users.length}</p>
+          <p className="vz-admin-figure">{users.length}</p>
         </div>
         <div className="vz-card">
           <h3>Active Sessions</h3>
-          <p className="vz-figure">3</p>
+          <p className="vz-admin-figure">3</p>
         </div>
         <div className="vz-card">
           <h3>System Health</h3>
-          <p className="vz-figure vz-green">● Online</p>
+          <p className="vz-admin-figure vz-green">● Online</p>
         </div>
       </section>
 
       <section className="vz-card">
         <h2>User &amp; Role Management</h2>
-        <table className="vz-table">
+        <table className="vz-admin-table">
           <thead>
             <tr>
               <th>Name</th>
@@ -109,7 +109,7 @@ export function AdminPanel({ onLogout }: AdminPanelProps) {
                   </select>
                 </td>
                 <td>
-                  <span className={user.status === 'active' ? 'vz-pill-green' : 'vz-pill-rose'}>{user.status}</span>
+                  <span className={user.status === 'active' ? 'vz-admin-pill-green' : 'vz-admin-pill-rose'}>{user.status}</span>
                 </td>
                 <td>
                   <button type="button" className="vz-ghost">
@@ -130,7 +130,7 @@ export function AdminPanel({ onLogout }: AdminPanelProps) {
         onDone={() => setEditing(false)}
       />
 
-      <section className="vz-card vz-gradient-card">
+      <section className="vz-card vz-admin-gradient-card">
         <h2>System Administration</h2>
         <p>Full audit logs, backup, and restore are available in the production build.</p>
       </section>

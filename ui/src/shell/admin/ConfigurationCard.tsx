@@ -21,7 +21,7 @@ export function ConfigurationCard({ configuration, editing, onChange, onEdit, on
     <section className="vz-card">
       <h2>System Configuration</h2>
       {editing ? (
-        <div className="vz-config-edit">
+        <div className="vz-admin-config-edit">
           <label className="vz-field">
             <span>Screenshot Interval (seconds)</span>
             <input
