@@ -39,6 +39,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// A new page begins: what the earlier one asked for is no longer waited for.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) g_app->page_generation->fetch_add(1);
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+  g_app->page_generation->fetch_add(1);
+}
+
 void on_view_close(WebKitWebView*, gpointer) {
   if (g_app->window != nullptr) gtk_widget_destroy(g_app->window);
 }
@@ -53,6 +62,26 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
+}
+#endif
+
+#ifdef VZ_DANGEROUS_MEDIA_CERT_FROM_ENV
+// Development and test builds only: the web view shows the fake media host's images, whose
+// server certificate (VZ_DANGEROUS_MEDIA_CERT_FILE) no system authority signed. Never compiled
+// into release builds.
+void allow_fake_media_certificate(WebKitWebContext* context, const std::string& media_host) {
+  const char* file = g_getenv("VZ_DANGEROUS_MEDIA_CERT_FILE");
+  if (file == nullptr || *file == '\0') return;
+  GError* error = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(file, &error);
+  if (certificate == nullptr) {
+    g_warning("the media host's certificate cannot be read: %s", error->message);
+    g_error_free(error);
+    return;
+  }
+  const std::string host = media_host.substr(0, media_host.rfind(':'));
+  webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+  g_object_unref(certificate);
 }
 #endif
 
@@ -102,6 +131,9 @@ Status create_window(AppState& app) {
   // One page, no back-forward list to keep warm: the smallest cache model fits.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   install_app_scheme(context);
+#ifdef VZ_DANGEROUS_MEDIA_CERT_FROM_ENV
+  allow_fake_media_certificate(context, app.context.config.media_api_host);
+#endif
 
   bool automation = false;
 #ifdef VZ_ENABLE_AUTOMATION
@@ -137,6 +169,9 @@ Status create_window(AppState& app) {
   app.view = WEBKIT_WEB_VIEW(object);
   g_object_add_weak_pointer(object, reinterpret_cast<gpointer*>(&app.view));
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(app.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
   g_signal_connect(app.view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(app.view, "close", G_CALLBACK(on_view_close), nullptr);
 

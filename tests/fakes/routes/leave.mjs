@@ -61,7 +61,9 @@ export function register(router, state, options = {}) {
     return request;
   };
   const publicRequest = ({ email, ...request }) => request;
+  // The employee's own days: those filed, then the organisation's seeded days of theirs.
   const mine = (ctx) => state.leave.requests.filter((r) => r.email === ctx.user.email);
+  const mineWithSeeded = (ctx) => [...mine(ctx).reverse(), ...seededRows().filter((r) => r.email === ctx.user.email)];
 
   const seededRows = () => {
     if (!state.leave.seeded) {
@@ -79,15 +81,31 @@ export function register(router, state, options = {}) {
   };
   state.leave.find = (id) => [...state.leave.requests, ...seededRows()].find((r) => String(r.id) === String(id)) ?? null;
 
-  router.add('GET', '/leave/policy', (req, ctx) => requireUser(ctx) ?? { body: state.leave.policy });
+  // The quotas HR keeps in the company settings (routes/hr-settings.mjs) are the policy the
+  // employee reads.
+  const policy = () => {
+    const settings = state.companySettings ?? {};
+    const quota = (key, fallback) => (Number.isFinite(settings[key]) ? settings[key] : fallback);
+    const p = state.leave.policy;
+    const annualTotal = quota('annualLeaveTotal', p.annualTotal);
+    const casualTotal = quota('casualLeaveTotal', p.casualTotal);
+    const medicalLeaveTotal = quota('medicalLeaveTotal', p.medicalLeaveTotal);
+    const shortLeaveTotal = quota('shortLeaveTotal', p.shortLeaveTotal);
+    const shortLeaveHours = quota('shortLeaveHours', p.shortLeaveHours);
+    const same = annualTotal === p.annualTotal && casualTotal === p.casualTotal && medicalLeaveTotal === p.medicalLeaveTotal && shortLeaveTotal === p.shortLeaveTotal;
+    const description = same ? p.description : `${annualTotal} annual, ${casualTotal} casual and ${medicalLeaveTotal} medical days a year; ${shortLeaveTotal} short leaves a month.`;
+    return { annualTotal, casualTotal, shortLeaveTotal, shortLeaveHours, medicalLeaveTotal, description };
+  };
+
+  router.add('GET', '/leave/policy', (req, ctx) => requireUser(ctx) ?? { body: policy() });
 
   router.add('GET', '/leave/balance', (req, ctx) => {
     const refused = requireUser(ctx);
     if (refused) return refused;
     const year = dateKeyOf(nowMs(state)).slice(0, 4);
     const used = (type) =>
-      mine(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
-    const p = state.leave.policy;
+      mineWithSeeded(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
+    const p = policy();
     return {
       body: {
         annual: p.annualTotal,
@@ -108,7 +126,7 @@ export function register(router, state, options = {}) {
     const refused = requireUser(ctx);
     if (refused) return refused;
     if (isHrUser(ctx)) return { body: [...state.leave.requests.map(hrRow).reverse(), ...seededRows().map(publicRequest)] };
-    return { body: mine(ctx).map(publicRequest).reverse() };
+    return { body: mineWithSeeded(ctx).map(publicRequest) };
   });
 
   router.add('PATCH', '/leave/requests/:id', (req, ctx) => {
@@ -120,6 +138,17 @@ export function register(router, state, options = {}) {
     if (!decisions.includes(body.status)) return invalid('status must be Pending, Approved or Rejected');
     request.status = body.status;
     request.rejection_reason = body.status === 'Rejected' ? String(body.rejection_reason ?? '') : null;
+    state.recordedVersion = (state.recordedVersion ?? 0) + 1;
+    if (request.email && body.status !== 'Pending') {
+      state.notify?.(request.email, {
+        title: `Leave ${body.status.toLowerCase()}`,
+        message: `Your ${request.type} leave on ${request.date} was ${body.status.toLowerCase()}.${request.rejection_reason ? ` Reason: ${request.rejection_reason}` : ''}`,
+        category: 'leave',
+        severity: body.status === 'Approved' ? 'success' : 'warning',
+        created_at: new Date(nowMs(state)).toISOString(),
+        action_url: 'leaves',
+      });
+    }
     return { body: hrRow(request) };
   });
 
