@@ -1,5 +1,9 @@
 #include "bridge/bridge_message.h"
 
+#include <cstdint>
+
+#include "common/secure_bytes.h"
+
 namespace vz::bridge {
 
 std::size_t nesting_depth(std::string_view text, std::size_t limit) {
@@ -50,6 +54,58 @@ bool same_key(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
+// JSON whose every buffer, the parser's own included, is zeroed when it is released.
+using WipingJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, WipingString, bool,
+                                        std::int64_t, std::uint64_t, double, WipingAllocator>;
+
+Json plain_copy(const WipingJson& value) {
+  switch (value.type()) {
+    case WipingJson::value_t::object: {
+      Json out = Json::object();
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        out[std::string(it.key().data(), it.key().size())] = plain_copy(it.value());
+      }
+      return out;
+    }
+    case WipingJson::value_t::array: {
+      Json out = Json::array();
+      for (const WipingJson& item : value) out.push_back(plain_copy(item));
+      return out;
+    }
+    case WipingJson::value_t::string: {
+      const auto& text = value.get_ref<const WipingString&>();
+      return Json(std::string(text.data(), text.size()));
+    }
+    case WipingJson::value_t::boolean:
+      return Json(value.get<bool>());
+    case WipingJson::value_t::number_integer:
+      return Json(value.get<std::int64_t>());
+    case WipingJson::value_t::number_unsigned:
+      return Json(value.get<std::uint64_t>());
+    case WipingJson::value_t::number_float:
+      return Json(value.get<double>());
+    default:
+      return Json(nullptr);
+  }
+}
+
+// The page's bridge writes the name first. A message of a command whose argument is a secret is
+// parsed so that no buffer of the parse keeps a copy of it once released.
+bool carries_secret(std::string_view text) {
+  for (std::string_view name : kSecretArgumentCommands) {
+    const std::string head = "{\"name\":\"" + std::string(name) + "\"";
+    if (text.substr(0, head.size()) == head) return true;
+  }
+  return false;
+}
+
+Json parse_message(std::string_view text) {
+  if (!carries_secret(text)) return Json::parse(text, nullptr, false);
+  WipingJson parsed = WipingJson::parse(text, nullptr, false);
+  if (parsed.is_discarded()) return Json(Json::value_t::discarded);
+  return plain_copy(parsed);
+}
+
 }  // namespace
 
 Result<BridgeMessage> decode_message(std::string_view text, std::string_view sender_key) {
@@ -60,7 +116,7 @@ Result<BridgeMessage> decode_message(std::string_view text, std::string_view sen
     return fail("invalid IPC message: nested deeper than " + std::to_string(kMaxMessageDepth) +
                 " levels");
   }
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parse_message(text);
   if (parsed.is_discarded() || !parsed.is_object()) return fail("invalid IPC message");
   auto sender = parsed.find("sender");
   if (sender_key.empty() || sender == parsed.end() || !sender->is_string() ||

@@ -18,6 +18,11 @@ inline constexpr std::size_t kMaxMessageBytes = 64u * 1024 * 1024;
 // deepest message (a report payload) nests six levels.
 inline constexpr std::size_t kMaxMessageDepth = 64;
 
+// Commands whose arguments hold a secret: their messages are parsed by a parser that zeroes
+// every buffer it releases, and the command wipes the argument it takes.
+inline constexpr std::string_view kSecretArgumentCommands[] = {
+    "save_biometric_connector_credential"};
+
 struct BridgeMessage {
   std::string name;
   Json args;  // an object when the message carried none

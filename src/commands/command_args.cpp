@@ -2,6 +2,8 @@
 // that read arguments of their own.
 #include "commands/command_args.h"
 
+#include "common/secure_bytes.h"
+
 namespace vz {
 namespace {
 
@@ -74,6 +76,19 @@ Result<std::string> read_text_arg(std::string_view command, std::string_view key
     return fail(invalid_args_text(key, command, type_mismatch_text(**value, "a string")));
   }
   return (*value)->get<std::string>();
+}
+
+Result<std::string> take_text_arg(std::string_view command, std::string_view key,
+                                  std::optional<Json>& args) {
+  auto value = find_arg(command, key, args);
+  if (!value) return std::move(value).take_error();
+  if (!(*value)->is_string()) {
+    return fail(invalid_args_text(key, command, type_mismatch_text(**value, "a string")));
+  }
+  std::string& stored = const_cast<Json*>(*value)->get_ref<std::string&>();
+  std::string taken = std::move(stored);
+  wipe_text(stored);
+  return taken;
 }
 
 Result<std::optional<std::string>> read_optional_text_arg(std::string_view command,

@@ -23,6 +23,10 @@ Result<std::string> read_text_arg(std::string_view command, std::string_view key
 Result<std::optional<std::string>> read_optional_text_arg(std::string_view command,
                                                           std::string_view key,
                                                           const std::optional<Json>& args);
+// A required text taken out of `args` rather than copied; what the argument's own storage still
+// holds (a short text is copied, not moved) is zeroed. For secrets: no copy stays in `args`.
+Result<std::string> take_text_arg(std::string_view command, std::string_view key,
+                                  std::optional<Json>& args);
 // A required value of any JSON type (the report payloads decode it further), not copied: it lives
 // as long as `args`.
 Result<const Json*> read_value_arg(std::string_view command, std::string_view key,

@@ -58,6 +58,9 @@ struct CommandCall {
   std::optional<Json> args;
   AppHandlePtr app;
   ReplyChannel reply;
+  // Whether the page that made the call still waits for its answer (false once it has been
+  // reloaded or closed); empty: always. Callable from any thread.
+  std::function<bool()> page_waits;
 };
 
 }  // namespace vz

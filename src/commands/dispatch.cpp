@@ -3,6 +3,7 @@
 #include "commands/dispatch.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "commands/command_bodies.h"
 #include "common/runtime.h"
+#include "platform/secret_service.h"
 
 namespace vz {
 namespace {
@@ -84,7 +86,7 @@ void send(ReplyChannel& reply, Result<Json> outcome) {
 // call before the body runs.
 Result<Json> run(Command command, std::string_view name, CommandCall& call) {
   const AppHandle& app = *call.app;
-  const std::optional<Json>& args = call.args;
+  std::optional<Json>& args = call.args;
   switch (command) {
     case Command::get_idle_time:
       return commands::get_idle_time();
@@ -133,7 +135,8 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call) {
       return commands::save_employee_details_report_pdf(app, **payload);
     }
     case Command::save_biometric_connector_credential: {
-      auto credential = read_text_arg(name, "credential", args);
+      // Taken out of the arguments, so the body's wipe leaves no copy behind.
+      auto credential = take_text_arg(name, "credential", args);
       if (!credential) return std::move(credential).take_error();
       return commands::save_biometric_connector_credential(*credential);
     }
@@ -171,9 +174,13 @@ bool dispatch_command(CommandCall& call) {
     return true;
   }
   if (uses_keyring(*command)) {
-    // Answered from the keyring's worker when the keyring has answered.
+    // Answered from the keyring's worker when the keyring has answered. A call whose page is
+    // gone by the time its turn comes is dropped unanswered.
     auto queued = std::make_shared<CommandCall>(std::move(call));
-    runtime::spawn_keyring_task([command = *command, queued] {
+    const auto queued_at = std::chrono::steady_clock::now();
+    runtime::spawn_keyring_task([command = *command, queued, queued_at] {
+      if (queued->page_waits && !queued->page_waits()) return;
+      const platform::QueuedKeyringCall mark(queued_at);
       try {
         const std::string name = queued->name;
         Result<Json> outcome = run(command, name, *queued);

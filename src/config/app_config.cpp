@@ -70,7 +70,9 @@ Result<AppConfig> parse_app_config(std::string_view text) {
   const Json& updater = plugins.value("updater", Json::object());
   config.updater_endpoints = texts_at(updater, "endpoints");
   config.updater_pubkey = updater.value("pubkey", "");
-  config.http_allow = texts_at(plugins.value("http", Json::object()), "allow");
+  const Json& http = plugins.value("http", Json::object());
+  config.http_allow = texts_at(http, "allow");
+  config.http_terminal = texts_at(http, "terminal");
 
   const Json& media = root.value("media", Json::object());
   config.media_api_host = media.value("apiHost", "");

@@ -35,6 +35,8 @@ struct AppConfig {
   std::vector<std::string> updater_endpoints;
   std::string updater_pubkey;
   std::vector<std::string> http_allow;
+  // The attendance-terminal server's own scope: its requests go there and nowhere else.
+  std::vector<std::string> http_terminal;
   std::string media_api_host;
   std::string media_cloud_name;
   std::string media_api_key;

@@ -1,19 +1,18 @@
 // The three credential operations over a SecretStore.
 #include "credentials/connector_credential.h"
 
-#include <openssl/crypto.h>
-
+#include "common/secure_bytes.h"
 #include "common/utf8.h"
 
 namespace vz::credentials {
 
 Result<Json> save_connector_credential(std::string& credential, platform::SecretStore& keyring) {
   if (credential.empty() || credential.size() > kMaxCredentialBytes) {
-    OPENSSL_cleanse(credential.data(), credential.size());
+    wipe_text(credential);
     return fail("Invalid biometric connector credential.");
   }
   Status stored = keyring.store(kConnectorTarget, kConnectorLabel, credential);
-  OPENSSL_cleanse(credential.data(), credential.size());
+  wipe_text(credential);
   if (!stored) {
     return fail("Unable to save the trusted connector in the system keyring: " + stored.error());
   }

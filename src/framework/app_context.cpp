@@ -9,6 +9,7 @@ Result<AppContext> build_context(std::string_view config_text, const EmbeddedAss
   context.config = std::move(config).value();
   context.csp = build_csp(context.config.csp, assets.script_hashes);
   context.http_allow = AllowList(context.config.http_allow);
+  context.http_terminal = AllowList(context.config.http_terminal);
   context.assets = &assets;
   const std::string page = "/" + context.config.window.url;
   if (find_asset(assets, page) == nullptr)

@@ -13,6 +13,7 @@ struct AppContext {
   AppConfig config;
   std::string csp;  // completed with the bundle's script hashes
   AllowList http_allow;
+  AllowList http_terminal;
   const EmbeddedAssetTable* assets = nullptr;
 };
 

@@ -4,6 +4,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ struct AppState {
   WebKitWebView* view = nullptr;  // weak: cleared when the view is destroyed
   std::string page_prefix;        // "app://localhost/"
   std::string sender_key;         // the page side of the bridge sends it with every message
+  // Counts the pages the view has begun to load: a call made by an earlier page is no longer
+  // waited for. Read from worker threads.
+  std::shared_ptr<std::atomic<std::uint64_t>> page_generation =
+      std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // Set once before the window is made; it lives until the process ends.

@@ -1,6 +1,9 @@
 // The bridge: the page's messages decoded, checked and handed to the plugins or the command
 // handler; the reply returned on the main thread, whichever thread answers.
+#include <openssl/crypto.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -70,6 +73,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     }
     char* raw = jsc_value_to_string(message);
     auto decoded = bridge::decode_message(raw ? raw : "", g_app->sender_key);
+    // The text may hold a secret (the connector credential): zeroed before it is released.
+    if (raw != nullptr) OPENSSL_cleanse(raw, std::strlen(raw));
     g_free(raw);
     if (!decoded) {
       channel.reject(decoded.error());
@@ -80,6 +85,9 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     call.args = std::move(decoded->args);
     call.app = g_app->handle;
     call.reply = std::move(channel);
+    call.page_waits = [generation = g_app->page_generation, page = g_app->page_generation->load()] {
+      return generation->load() == page;
+    };
     if (route_plugin_call(g_app->plugins, call)) return TRUE;
     if (g_app->handler != nullptr && g_app->handler(call)) return TRUE;
     call.reply.reject("Command " + call.name + " not found");

@@ -1,17 +1,26 @@
 // The HTTP plugin: the UI's requests made on libcurl off the main thread, held to the allow list.
+#include <cstdint>
 #include <memory>
 
 #include "common/base64.h"
 #include "common/runtime.h"
 #include "framework/plugins.h"
 #include "net/http_client.h"
+#include "net/terminal_scope.h"
 
 namespace vz::framework {
 namespace {
 
-Result<HttpRequest> read_request(const std::optional<Json>& args) {
-  if (!args || !args->is_object()) return fail("invalid fetch arguments");
+struct FetchArgs {
   HttpRequest request;
+  // The page says the request is for the attendance-terminal server.
+  bool terminal = false;
+};
+
+Result<FetchArgs> read_request(const std::optional<Json>& args) {
+  if (!args || !args->is_object()) return fail("invalid fetch arguments");
+  FetchArgs out;
+  HttpRequest& request = out.request;
   const Json& a = *args;
   if (!a.contains("url") || !a["url"].is_string()) return fail("fetch needs a url");
   request.url = a["url"].get<std::string>();
@@ -34,6 +43,12 @@ Result<HttpRequest> read_request(const std::optional<Json>& args) {
     const long ms = a["connectTimeout"].get<long>();
     if (ms > 0 && ms < request.connect_timeout_ms) request.connect_timeout_ms = ms;
   }
+  // The page may lower the bound on the reply body (a list read within a budget), never raise
+  // it.
+  if (a.contains("maxBody") && a["maxBody"].is_number_unsigned()) {
+    const auto bytes = a["maxBody"].get<std::uint64_t>();
+    if (bytes < request.max_body_bytes) request.max_body_bytes = static_cast<std::size_t>(bytes);
+  }
   // A page that sends a secret to one server (the attendance-terminal server's token) asks for
   // the reply as it stands rather than a redirect followed.
   if (a.contains("followRedirects") && a["followRedirects"].is_boolean()) {
@@ -44,26 +59,36 @@ Result<HttpRequest> read_request(const std::optional<Json>& args) {
     if (!body) return fail("fetch body is not base64");
     request.body = std::move(*body);
   }
-  return request;
+  out.terminal = a.contains("scope") && a["scope"] == "terminal";
+  return out;
 }
 
 class HttpPlugin final : public Plugin {
  public:
   explicit HttpPlugin(const AppContext& context)
-      : allow_(std::make_shared<AllowList>(context.http_allow)) {}
+      : allow_(std::make_shared<AllowList>(context.http_allow)),
+        terminal_(std::make_shared<AllowList>(context.http_terminal)) {}
 
   std::string_view name() const override { return "http"; }
 
   bool handle(std::string_view command, CommandCall& call) override {
     if (command != "fetch") return false;
-    auto request = read_request(call.args);
-    if (!request) {
-      call.reply.reject(request.error());
+    auto fetch = read_request(call.args);
+    if (!fetch) {
+      call.reply.reject(fetch.error());
       return true;
     }
-    runtime::spawn([allow = allow_, request = std::move(request).value(),
+    // A terminal-server request is refused here, before any connection, unless its address is
+    // one of the terminal server's.
+    auto scope = request_scope(fetch->request, fetch->terminal, {allow_.get(), terminal_.get()});
+    if (!scope) {
+      call.reply.reject(scope.error());
+      return true;
+    }
+    std::shared_ptr<const AllowList> list = *scope == terminal_.get() ? terminal_ : allow_;
+    runtime::spawn([list = std::move(list), request = std::move(fetch->request),
                     reply = std::move(call.reply)]() mutable {
-      auto response = perform_http(std::move(request), allow.get());
+      auto response = perform_http(std::move(request), list.get());
       if (!response) {
         reply.reject(response.error());
         return;
@@ -82,6 +107,7 @@ class HttpPlugin final : public Plugin {
 
  private:
   std::shared_ptr<const AllowList> allow_;
+  std::shared_ptr<const AllowList> terminal_;
 };
 
 }  // namespace

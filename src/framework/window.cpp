@@ -39,6 +39,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// A new page begins: what the earlier one asked for is no longer waited for.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) g_app->page_generation->fetch_add(1);
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+  g_app->page_generation->fetch_add(1);
+}
+
 void on_view_close(WebKitWebView*, gpointer) {
   if (g_app->window != nullptr) gtk_widget_destroy(g_app->window);
 }
@@ -137,6 +146,9 @@ Status create_window(AppState& app) {
   app.view = WEBKIT_WEB_VIEW(object);
   g_object_add_weak_pointer(object, reinterpret_cast<gpointer*>(&app.view));
   g_signal_connect(app.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(app.view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(app.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
   g_signal_connect(app.view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(app.view, "close", G_CALLBACK(on_view_close), nullptr);
 

@@ -53,6 +53,8 @@ Result<ParsedUrl> parse_http_url(std::string_view text) {
   }
   auto port = part(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
   out.port = port ? std::atoi(port->c_str()) : default_port(out.scheme);
+  out.user_info = part(url.get(), CURLUPART_USER).has_value() ||
+                  part(url.get(), CURLUPART_PASSWORD).has_value();
   out.path = part(url.get(), CURLUPART_PATH).value_or("/");
   if (out.path.empty()) out.path.assign(1, '/');
   return out;

@@ -12,10 +12,11 @@
 namespace vz {
 
 struct ParsedUrl {
-  std::string scheme;  // lower case
-  std::string host;    // lower case; IPv6 without brackets
-  int port = 0;        // explicit or the scheme's default
-  std::string path;    // normalised, begins with "/"
+  std::string scheme;      // lower case
+  std::string host;        // lower case; IPv6 without brackets
+  int port = 0;            // explicit or the scheme's default
+  std::string path;        // normalised, begins with "/"
+  bool user_info = false;  // the URL names a user or a password before the host
 };
 
 // Parses an absolute http or https URL. Other schemes and relative URLs are errors.

@@ -77,13 +77,6 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 void drop_header(HttpHeaders& headers, std::string_view name) {
   headers.erase(std::remove_if(headers.begin(), headers.end(),
                                [&](const auto& h) { return iequals(h.first, name); }),
@@ -164,6 +157,13 @@ Result<Attempt> attempt(const HttpRequest& request) {
 }
 
 }  // namespace
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 std::string body_too_large_text(std::size_t limit) {
   return "the response body is larger than the limit of " + std::to_string(limit) + " bytes";

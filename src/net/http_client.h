@@ -60,6 +60,9 @@ struct HttpResponse {
 // the origin. Errors are the transport's text ("url not allowed: ...", curl's error text).
 Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow);
 
+// Header names (and other ASCII words) compared without regard to case.
+bool iequals(std::string_view a, std::string_view b);
+
 // The text of a refusal by the allow list.
 std::string url_not_allowed_text(std::string_view url);
 

@@ -2,13 +2,50 @@
 // not matched, so an item written by another tool under the same target is found as well.
 #include "platform/secret_service.h"
 
+#include <gio/gio.h>
+
 #include <libsecret/secret.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "common/keyring_gate.h"
 
 namespace vz::platform {
 namespace {
+
+// When the calls of this thread were queued; none outside a QueuedKeyringCall (they count as
+// queued just now).
+thread_local std::optional<std::chrono::steady_clock::time_point> t_queued_at;
+
+KeyringGate& gate() {
+  static KeyringGate instance;
+  return instance;
+}
+
+// The cause of the last failure of this thread that was the Secret Service not answering.
+thread_local std::optional<std::string> t_unanswered;
+
+bool is_unanswered(const GError* error) {
+  return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT);
+}
+
+// One call through the gate: refused at once while the keyring is known not to answer to calls
+// queued as early as this one; otherwise run, and its outcome recorded.
+template <class Call>
+auto through_gate(Call call) -> decltype(call()) {
+  const auto queued_at = t_queued_at.value_or(std::chrono::steady_clock::now());
+  if (auto refused = gate().refusal(queued_at)) return fail(*refused);
+  t_unanswered.reset();
+  auto outcome = call();
+  gate().record(std::chrono::steady_clock::now(), t_unanswered);
+  t_unanswered.reset();
+  return outcome;
+}
 
 const SecretSchema* schema() {
   static const SecretSchema kSchema = {"com.rorivovare.verarozuzova.Secret",
@@ -33,6 +70,9 @@ Error take_gerror(GError* error) {
   std::string text = error != nullptr && error->message != nullptr
                          ? std::string(error->message)
                          : std::string("the Secret Service did not answer");
+  if (error == nullptr || is_unanswered(error)) {
+    if (!t_unanswered) t_unanswered = text;
+  }
   if (error != nullptr) g_error_free(error);
   return fail(std::move(text));
 }
@@ -71,6 +111,19 @@ Status remove_other_copies(GHashTable* attributes, std::string_view secret) {
 class LibsecretStore final : public SecretStore {
  public:
   Result<std::optional<SecureBytes>> lookup(std::string_view target) override {
+    return through_gate([&] { return lookup_now(target); });
+  }
+
+  Status store(std::string_view target, std::string_view label, std::string_view secret) override {
+    return through_gate([&] { return store_now(target, label, secret); });
+  }
+
+  Status remove(std::string_view target) override {
+    return through_gate([&] { return remove_now(target); });
+  }
+
+ private:
+  Result<std::optional<SecureBytes>> lookup_now(std::string_view target) {
     const std::string name(target);
     GError* error = nullptr;
     SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &error, "target",
@@ -87,7 +140,7 @@ class LibsecretStore final : public SecretStore {
     return copy;
   }
 
-  Status store(std::string_view target, std::string_view label, std::string_view secret) override {
+  Status store_now(std::string_view target, std::string_view label, std::string_view secret) {
     const std::string name(target);
     const std::string item_label(label);
     // Written with the one attribute and no schema name, the form other keyring tools write, so
@@ -107,7 +160,7 @@ class LibsecretStore final : public SecretStore {
     return result;
   }
 
-  Status remove(std::string_view target) override {
+  Status remove_now(std::string_view target) {
     const std::string name(target);
     GError* error = nullptr;
     secret_password_clear_sync(schema(), nullptr, &error, "target", name.c_str(), nullptr);
@@ -128,6 +181,13 @@ class LibsecretStore final : public SecretStore {
 };
 
 }  // namespace
+
+QueuedKeyringCall::QueuedKeyringCall(std::chrono::steady_clock::time_point queued_at)
+    : previous_(t_queued_at) {
+  t_queued_at = queued_at;
+}
+
+QueuedKeyringCall::~QueuedKeyringCall() { t_queued_at = previous_; }
 
 SecretStore& system_keyring() {
   static LibsecretStore store;

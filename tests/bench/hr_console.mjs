@@ -9,7 +9,16 @@
 // The fake answers "at once": a small proxy on the backend's port keeps every GET reply the fake
 // gave during an untimed first walk through the tabs and answers repeats from memory, so the
 // figures are the program's own. The fake's clock stands still for the same reason.
-//   scripts/with-test-env.sh node tests/bench/hr_console.mjs <binary> [runs]
+//
+// Then the console idle: open on Overview, nothing touched, with the biometric module connected
+// (this computer trusted, so that it connects again after each load) to the fake terminal server
+// with automatic synchronisation off, first for the fake organisation and then for the 500
+// employees: CPU per process over `idle-minutes`, beside the platform's floor (floor.py, see
+// process-cost.mjs) measured over the same minutes in a window next to the program's, and the
+// ratio of the two. The terminal server listens on port 81, so this part needs root; without it
+// the module stays unconnected and the run says so.
+//   VZ_TEST_SCREEN=2880x1080x24 scripts/with-test-env.sh node tests/bench/hr_console.mjs <binary> \
+//     [runs] [idle-minutes] [--floor PATH]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -20,12 +29,18 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launchApp } from '../e2e/lib/app.mjs';
-import { clickButton, pageText } from '../e2e/lib/employee-app.mjs';
+import { clickModuleButton, clickView, openBiometricTab } from '../e2e/lib/biometric-app.mjs';
+import { clickButton, pageText, windowIds } from '../e2e/lib/employee-app.mjs';
 import { descendants } from '../e2e/lib/procfs.mjs';
 import { startBackend } from '../fakes/backend.mjs';
+import { startTerminalServer } from '../fakes/terminal-server.mjs';
+import { besideFloor, costRows, floorArgument, loadNow, printRows, sideBySide, snapshot, startFloor, totalCpu } from './process-cost.mjs';
 
-const binary = process.argv[2] ?? process.env.VZ_APP_BINARY;
-const runs = Number(process.argv[3] ?? 10);
+const { script: floorScript, args } = floorArgument(process.argv.slice(2));
+const binary = args[0] ?? process.env.VZ_APP_BINARY;
+const runs = Number(args[1] ?? 10);
+const idleMinutes = Number(args[2] ?? 3);
+const canBindLowPorts = process.getuid?.() === 0;
 const employees = 500;
 const uiDir = resolve(fileURLToPath(import.meta.url), '../../../ui');
 const timedTabs = ['Overview', 'Employees', 'Workforce Intelligence', 'Attendance', 'Reports'];
@@ -38,8 +53,10 @@ const loadingText = {
 // bearer; everything else, WebSocket upgrades included, passed through.
 async function startProxy(target) {
   const kept = new Map();
+  const paths = [];
   let remembering = true;
   const answer = (request, response) => {
+    paths.push(request.url.split('?')[0]);
     const key = `${request.url}|${request.headers.authorization ?? ''}|${request.headers.origin ?? ''}`;
     const hit = request.method === 'GET' ? kept.get(key) : undefined;
     if (hit) {
@@ -88,6 +105,8 @@ async function startProxy(target) {
       remembering = false;
     },
     kept: () => kept.size,
+    // How many requests for `path` the program made, answered from memory or not.
+    count: (path) => paths.filter((p) => p === path).length,
     close: () =>
       Promise.all(servers.map((server) => new Promise((done) => {
         server.closeAllConnections?.();
@@ -176,13 +195,7 @@ function bundleSizes() {
   });
 }
 
-const backend = await startBackend({ port: 0, employees });
-const clock = Date.now();
-backend.state.now = () => clock;
-const proxy = await startProxy(backend.port);
-const home = mkdtempSync(join(tmpdir(), 'vz-hr-bench-'));
-const app = await launchApp({ binary, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
-try {
+async function signIn(app) {
   await app.waitFor(pageText('I Accept'), 30_000);
   await clickButton(app, 'I Accept');
   await app.waitFor(pageText('System Authentication'), 20_000);
@@ -191,6 +204,78 @@ try {
   await app.sendKeys(await app.findElement('input[type="password"]'), 'Passw0rd!');
   await clickButton(app, 'Sign In & Initialize Workspace');
   await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 60_000);
+}
+
+const terminal = canBindLowPorts ? await startTerminalServer({ port: 81 }) : null;
+const idleResults = [];
+
+// Unlocks the biometric module with the HR password and trusts this computer, so that the module
+// connects again by itself each time a load builds the console afresh. Without the terminal
+// server (no root) it stays unconnected.
+async function connectModule(app, backend) {
+  if (!terminal) return false;
+  backend.state.biometric.settings.auto_sync_enabled = false;
+  await openBiometricTab(app);
+  await clickView(app, 'Connection & Sync');
+  await app.sendKeys(await app.findElement('.bio input[autocomplete="current-password"]'), 'Passw0rd!');
+  await clickModuleButton(app, 'Authorize This Computer');
+  await app.waitFor(pageText('Trusted automatic connection enabled.'), 60_000);
+  return true;
+}
+
+// Opens Overview (the console is built afresh and the module connects again and runs its
+// synchronisation after the connection), lets it settle, then measures the program and the floor
+// beside it over the idle minutes. `count(path)` tells how many requests for a path the backend saw.
+async function idleOnOverview(app, backend, count, label, connected) {
+  const unlocks = count('/biometric/local-connector/auto-unlock');
+  const synchronised = backend.state.biometric.snapshots.length;
+  await openTab(app, 'Overview');
+  const deadline = Date.now() + 60_000;
+  while (connected && (count('/biometric/local-connector/auto-unlock') <= unlocks || backend.state.biometric.snapshots.length <= synchronised)) {
+    if (Date.now() > deadline) throw new Error('the module did not connect again after the load');
+    await sleep(200);
+  }
+  const [appWindow] = await windowIds('Veraro Zuzova');
+  const floor = await startFloor(floorScript);
+  try {
+    await sideBySide(appWindow, floor);
+    await sleep(20_000);
+    const load = loadNow();
+    const refreshes = count('/biometric/overview');
+    const before = snapshot(app.pid());
+    const floorBefore = snapshot(floor.pid);
+    const started = Date.now();
+    await sleep(idleMinutes * 60_000);
+    const seconds = (Date.now() - started) / 1000;
+    const rows = costRows(before, snapshot(app.pid()), seconds);
+    const floorRows = costRows(floorBefore, snapshot(floor.pid), seconds);
+    const result = { label, rows, floor: floorRows, load: [load, loadNow()] };
+    idleResults.push(result);
+    const module = connected ? 'the biometric module connected, automatic synchronisation off' : 'the biometric module NOT connected (no root for port 81)';
+    console.log(`\n== HR console on Overview, nothing touched, ${label}, ${module}: ${(seconds / 60).toFixed(1)} min, load average ${result.load[0].toFixed(1)} → ${result.load[1].toFixed(1)}`);
+    console.log('   the program');
+    printRows(rows, { memory: false });
+    console.log(`        all              CPU ${totalCpu(rows).toFixed(3).padStart(6)} %  (${count('/biometric/overview') - refreshes} module overview refreshes)`);
+    console.log('   the floor, over the same minutes');
+    printRows(floorRows, { memory: false });
+    console.log(`        all              CPU ${totalCpu(floorRows).toFixed(3).padStart(6)} %`);
+    console.log(`   ${besideFloor(rows, floorRows)}`);
+  } finally {
+    await floor.close();
+  }
+}
+
+// Leaves no credential behind for the next launch, whose backend would not know it.
+const forgetComputer = (app) => app.invoke('clear_biometric_connector_credential').catch(() => {});
+
+const backend = await startBackend({ port: 0, employees });
+const clock = Date.now();
+backend.state.now = () => clock;
+const proxy = await startProxy(backend.port);
+const home = mkdtempSync(join(tmpdir(), 'vz-hr-bench-'));
+const app = await launchApp({ binary, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
+try {
+  await signIn(app);
 
   // The untimed walk: every reply the timed runs ask for is then kept by the proxy.
   for (const label of [...timedTabs, 'Employees']) {
@@ -234,7 +319,7 @@ try {
   let pss = 0;
   for (const process of descendants(pid)) pss += pssKb(process);
 
-  console.log(`HR console, ${employees} employees with 30 days of history, ${runs} runs (proxy kept ${proxy.kept()} replies)`);
+  console.log(`HR console, ${employees} employees with 30 days of history, ${runs} runs (proxy kept ${proxy.kept()} replies), load average ${loadNow().toFixed(1)}`);
   for (const [label, values] of times) {
     const loads = loadTimes.get(label);
     const split = loads.length ? ` (spinner gone after a median ${ms(median(loads))})` : '';
@@ -242,11 +327,38 @@ try {
   }
   console.log(`  employee search keystroke to frame: median ${ms(median(keys))}, worst ${ms(Math.max(...keys))} (${keys.length} keys)`);
   console.log(`  PSS of all processes on Overview: ${(pss / 1024).toFixed(1)} MB`);
+
+  if (idleMinutes > 0) {
+    const connected = await connectModule(app, backend);
+    await idleOnOverview(app, backend, proxy.count, `${employees} employees`, connected);
+  }
 } finally {
+  await forgetComputer(app);
   await app.close();
   await proxy.close();
   await backend.close();
 }
+
+// The fake organisation (the fake's own small staff), answered by the fake itself.
+if (idleMinutes > 0) {
+  const small = await startBackend({ port: 8000 });
+  const again = await launchApp({ binary, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(mkdtempSync(join(tmpdir(), 'vz-hr-bench-')), 'data'), TZ: 'Asia/Colombo' } });
+  try {
+    await signIn(again);
+    const connected = await connectModule(again, small);
+    const count = (path) => small.requests().filter((r) => r.path === path).length;
+    await idleOnOverview(again, small, count, 'the fake organisation', connected);
+  } finally {
+    await forgetComputer(again);
+    await again.close();
+    await small.close();
+  }
+  console.log('\nsummary, HR console idle on Overview (CPU as a share of one core over all processes; the floor over the same minutes):');
+  for (const r of idleResults) {
+    console.log(`  ${r.label.padEnd(22)} ${besideFloor(r.rows, r.floor)}  (load average ${r.load[0].toFixed(1)} → ${r.load[1].toFixed(1)})`);
+  }
+}
+await terminal?.close();
 
 for (const chunk of bundleSizes()) {
   const role = [chunk.entry ? 'sign-in entry' : '', chunk.hrConsole ? 'holds the HR console' : ''].filter(Boolean).join(', ') || 'other';

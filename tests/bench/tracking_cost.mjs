@@ -10,16 +10,18 @@
 //     when the window is shown again.
 // CPU is the share of one core (user + system ticks over the phase); PSS is the proportional set
 // size, which depends on what else maps the same libraries on the machine, so RSS and the
-// private part (USS) are printed as well. Run on a test display:
-//   scripts/with-test-env.sh node tests/bench/tracking_cost.mjs <binary> [shown-min] [hidden-min]
+// private part (USS) are printed as well. Each phase measures the platform's floor (floor.py, see
+// process-cost.mjs) beside the program, its window next to the program's and put in the same
+// state, and prints both figures and their ratio. Run on a test display wide enough for both:
+//   VZ_TEST_SCREEN=2880x1080x24 scripts/with-test-env.sh node tests/bench/tracking_cost.mjs \
+//     <binary> [shown-min] [hidden-min] [--floor PATH]
 // (defaults 10 and 3; the minimised and the covered phase take hidden-min each).
-import { readFileSync, mkdtempSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { spawn } from 'node:child_process';
-import { loadavg, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from '../e2e/lib/app.mjs';
-import { descendants } from '../e2e/lib/procfs.mjs';
 import {
   activate,
   nudgePointer,
@@ -31,50 +33,26 @@ import {
   windowIds,
 } from '../e2e/lib/employee-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
+import {
+  besideFloor,
+  costRows,
+  floorArgument,
+  loadNow,
+  mb,
+  minimiseWindow,
+  printRows,
+  sideBySide,
+  snapshot,
+  startFloor,
+  sum,
+  totalCpu,
+} from './process-cost.mjs';
 
-const binary = process.argv[2] ?? process.env.VZ_APP_BINARY;
-const shownMinutes = Number(process.argv[3] ?? 10);
-const hiddenMinutes = Number(process.argv[4] ?? 3);
-const ticksPerSecond = 100; // Linux USER_HZ
+const { script: floorScript, args } = floorArgument(process.argv.slice(2));
+const binary = args[0] ?? process.env.VZ_APP_BINARY;
+const shownMinutes = Number(args[1] ?? 10);
+const hiddenMinutes = Number(args[2] ?? 3);
 const stepMs = 15_000;
-
-const read = (path) => {
-  try {
-    return readFileSync(path, 'utf8');
-  } catch {
-    return '';
-  }
-};
-
-// CPU ticks (user + system) of one process.
-function cpuTicks(pid) {
-  const stat = read(`/proc/${pid}/stat`);
-  if (!stat) return 0;
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  return Number(fields[11]) + Number(fields[12]);
-}
-
-// PSS, RSS, the private part and its written part of one process, in kB. The written private
-// pages (heap, stacks, caches) are the process's own whatever else runs on the machine, so their
-// slope shows growth that PSS and USS, which move as other programs map the same libraries, hide.
-function memory(pid) {
-  const text = read(`/proc/${pid}/smaps_rollup`);
-  const kb = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(text)?.[1] ?? 0);
-  return {
-    pss: kb('Pss'),
-    rss: kb('Rss'),
-    uss: kb('Private_Clean') + kb('Private_Dirty'),
-    dirty: kb('Private_Dirty'),
-  };
-}
-
-const comm = (pid) => read(`/proc/${pid}/comm`).trim() || '?';
-const mb = (kb) => (kb / 1024).toFixed(1);
-const sum = (values) => values.reduce((a, b) => a + b, 0);
-
-function snapshot(pid) {
-  return new Map(descendants(pid).map((p) => [p, { name: comm(p), ticks: cpuTicks(p), ...memory(p) }]));
-}
 
 // Least-squares slope of (minutes, kB) samples, in MB per hour.
 function slopeMbPerHour(samples) {
@@ -86,15 +64,14 @@ function slopeMbPerHour(samples) {
   return den === 0 ? 0 : ((num / den) * 60) / 1024;
 }
 
-const xdotool = (...args) =>
-  new Promise((resolve) => spawn('xdotool', args, { stdio: 'ignore' }).on('exit', resolve));
-
 const phases = [];
 
-// Runs `body(step)` every 15 s for `minutes` and records CPU and memory per process.
-async function phase(label, pid, minutes, body) {
-  const load = loadavg()[0];
+// Runs `body(step)` every 15 s for `minutes` and records CPU and memory per process of the
+// program and, over the same interval, of the floor.
+async function phase(label, pid, floorPid, minutes, body) {
+  const load = loadNow();
   const before = snapshot(pid);
+  const floorBefore = snapshot(floorPid);
   const startedAt = Date.now();
   const samples = [];
   for (let step = 0; step * stepMs < minutes * 60_000; step += 1) {
@@ -110,32 +87,35 @@ async function phase(label, pid, minutes, body) {
     }
   }
   const after = snapshot(pid);
+  const floorAfter = snapshot(floorPid);
   const seconds = (Date.now() - startedAt) / 1000;
-  const rows = [...after].map(([p, now]) => ({
-    pid: p,
-    name: now.name,
-    cpu: ((now.ticks - (before.get(p)?.ticks ?? 0)) / ticksPerSecond / seconds) * 100,
-    ...now,
-  }));
-  const result = { label, seconds, rows, samples, load: [load, loadavg()[0]] };
+  const result = {
+    label,
+    seconds,
+    rows: costRows(before, after, seconds),
+    floor: costRows(floorBefore, floorAfter, seconds),
+    samples,
+    load: [load, loadNow()],
+  };
   phases.push(result);
   return result;
 }
 
-function printPhase({ label, seconds, rows, samples, load }) {
+function printPhase({ label, seconds, rows, floor, samples, load }) {
   console.log(`\n== ${label}: ${(seconds / 60).toFixed(1)} min, load average ${load[0].toFixed(1)} → ${load[1].toFixed(1)}`);
-  for (const r of rows) {
-    console.log(
-      `${String(r.pid).padStart(7)} ${r.name.padEnd(16)} CPU ${r.cpu.toFixed(3).padStart(6)} %  PSS ${mb(r.pss).padStart(6)} MB  RSS ${mb(r.rss).padStart(6)} MB  USS ${mb(r.uss).padStart(6)} MB`,
-    );
-  }
+  console.log('   the program');
+  printRows(rows);
   console.log(
-    `        all              CPU ${sum(rows.map((r) => r.cpu)).toFixed(3).padStart(6)} %  PSS ${mb(sum(rows.map((r) => r.pss))).padStart(6)} MB` +
+    `        all              CPU ${totalCpu(rows).toFixed(3).padStart(6)} %  PSS ${mb(sum(rows.map((r) => r.pss))).padStart(6)} MB` +
       (samples.length > 1
         ? `  PSS slope ${slopeMbPerHour(samples).toFixed(1)} MB/h, private written ${mb(samples.at(-1).dirty)} MB ` +
           `slope ${slopeMbPerHour(samples.map((x) => ({ t: x.t, kb: x.dirty }))).toFixed(1)} MB/h over ${samples.length} samples`
         : ''),
   );
+  console.log('   the floor, in the same state over the same minutes');
+  printRows(floor);
+  console.log(`        all              CPU ${totalCpu(floor).toFixed(3).padStart(6)} %  PSS ${mb(sum(floor.map((r) => r.pss))).padStart(6)} MB`);
+  console.log(`   ${besideFloor(rows, floor)}`);
 }
 
 // What the console shows for the session timer and worked today, and whether the page is hidden.
@@ -164,6 +144,7 @@ const home = mkdtempSync(join(tmpdir(), 'vz-cost-'));
 const app = await launchApp({ binary, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
 const other = await otherWindow();
 let cover = null;
+let floor = null;
 try {
   const pid = app.pid();
   await app.waitFor(pageText('I Accept'), 20_000);
@@ -176,12 +157,15 @@ try {
   await signInEmployee(app);
   await startTrackingInApp(app);
   const [appWindow] = await windowIds('Veraro Zuzova');
+  floor = await startFloor(floorScript);
+  await sideBySide(appWindow, floor);
+  await activate(appWindow);
   await sleep(30_000); // past the start-up work
 
   // The user is at work: the foreground moves between the program and another window twice a
   // minute, and the pointer moves now and then, so the idle time stays short.
   printPhase(
-    await phase('window shown', pid, shownMinutes, async (step) => {
+    await phase('window shown', pid, floor.pid, shownMinutes, async (step) => {
       await activate(step % 2 === 0 ? other.id : appWindow);
       await nudgePointer();
     }),
@@ -200,6 +184,7 @@ try {
   };
   const check = async (label, before, hiddenAt) => {
     const after = counts();
+    await activate(floor.windowId);
     await activate(appWindow);
     const activatedAt = Date.now();
     let shown = await readFigures(app);
@@ -215,16 +200,27 @@ try {
         `worked today ${shown.worked} (moved ${duration(shown.worked) - duration(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shown.clock}"`,
     );
   };
+  // The phase starts once the page has seen that it is hidden (at most 15 s: on a busy machine
+  // the web process hears of it late), so that its minutes are all hidden ones.
+  const untilHidden = async () => {
+    const since = Date.now();
+    let state = await readFigures(app);
+    while (state.visibility !== 'hidden' && Date.now() - since < 15_000) {
+      await sleep(250);
+      state = await readFigures(app);
+    }
+    return { ...state, after: Date.now() - since };
+  };
   const startedTracking = backend.requests().find((r) => r.path === '/tracking/start').time;
 
   let before = { ...counts(), worked: (await readFigures(app)).worked };
   let hiddenAt = Date.now();
-  await xdotool('windowminimize', '--sync', appWindow);
+  await minimiseWindow(appWindow);
+  await minimiseWindow(floor.windowId);
   await activate(other.id);
-  await sleep(2000);
-  const minimisedState = await readFigures(app);
-  printPhase(await phase('window minimised', pid, hiddenMinutes, () => nudgePointer()));
-  console.log(`   the page saw visibilityState "${minimisedState.visibility}"`);
+  const minimisedState = await untilHidden();
+  printPhase(await phase('window minimised', pid, floor.pid, hiddenMinutes, () => nudgePointer()));
+  console.log(`   the page saw visibilityState "${minimisedState.visibility}" ${minimisedState.after} ms after the window was minimised`);
   await check('minimised', before, hiddenAt);
 
   before = { ...counts(), worked: (await readFigures(app)).worked };
@@ -235,25 +231,28 @@ try {
   for (let i = 0; i < 100 && !(await windowIds('Cover')).length; i += 1) await sleep(50);
   const [coverWindow] = await windowIds('Cover');
   await activate(coverWindow);
-  await sleep(2000);
-  const coveredState = await readFigures(app);
-  printPhase(await phase('window covered', pid, hiddenMinutes, () => nudgePointer()));
-  console.log(`   the page saw visibilityState "${coveredState.visibility}"`);
+  const coveredState = await untilHidden();
+  printPhase(await phase('window covered', pid, floor.pid, hiddenMinutes, () => nudgePointer()));
+  console.log(`   the page saw visibilityState "${coveredState.visibility}" ${coveredState.after} ms after the window was covered`);
   cover.kill('SIGTERM');
   cover = null;
   await check('covered', before, hiddenAt);
 
   await stopTrackingInApp(app);
-  const [shown, minimised, covered] = phases;
+  const [shown] = phases;
   const total = (p, key) => sum(p.rows.map((r) => r[key]));
+  console.log(`\nsummary (CPU as a share of one core over all processes; the floor in the same state over the same minutes):`);
+  for (const p of phases) {
+    console.log(`  ${p.label.padEnd(17)} ${besideFloor(p.rows, p.floor)}  (load average ${p.load[0].toFixed(1)} → ${p.load[1].toFixed(1)})`);
+  }
   console.log(
-    `\nsummary: shown CPU ${total(shown, 'cpu').toFixed(3)} % PSS ${mb(total(shown, 'pss'))} MB (slope ${slopeMbPerHour(shown.samples).toFixed(1)} MB/h, ` +
+    `  shown PSS ${mb(total(shown, 'pss'))} MB (slope ${slopeMbPerHour(shown.samples).toFixed(1)} MB/h, ` +
       `private written ${slopeMbPerHour(shown.samples.map((x) => ({ t: x.t, kb: x.dirty }))).toFixed(1)} MB/h); ` +
-      `minimised CPU ${total(minimised, 'cpu').toFixed(3)} %; covered CPU ${total(covered, 'cpu').toFixed(3)} %; ` +
       `first screen idle PSS ${mb(sum([...first.values()].map((r) => r.pss)))} MB`,
   );
 } finally {
   cover?.kill('SIGTERM');
+  await floor?.close();
   other.close();
   await app.close();
   await backend.close();

@@ -84,3 +84,47 @@ test('a hung keyring holds back neither the window nor other commands', async ()
   const loaded = await app.waitFor('window.__load !== "waiting" && window.__load', 30000);
   assert.equal(loaded, JSON.stringify({ token: 't-1', role: 'employee' }));
 });
+
+// While the keyring does not answer, calls queued behind one another do not each wait out the
+// D-Bus time-out (25 s): the first gets the time-out, the two that waited behind it fail at once
+// with the same cause, so the three end together. Once the keyring answers again a save and a
+// load work at once.
+test('calls queued behind a hung keyring call end with it', async () => {
+  process.kill(keyring.pid, 'SIGSTOP');
+  const started = Date.now();
+  await app.execute(`window.__calls = [];
+    const note = (name) => (outcome) => window.__calls.push({ name, outcome, at: Date.now() });
+    const call = (name, args) => window.__VZ_HOST__.invoke(name, args).then(
+      (value) => note(name)('ok: ' + JSON.stringify(value)), (error) => note(name)('error: ' + error));
+    call('load_biometric_connector_credential', {});
+    call('save_biometric_connector_credential', { credential: '{"installation_id":"i","connector_secret":"s"}' });
+    call('load_auth_session', {});`);
+  await sleep(2000);
+  // The window and the other commands stay free meanwhile.
+  assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
+  assert.equal(await app.execute('return document.readyState + "|" + JSON.stringify(window.__calls)'), 'complete|[]');
+
+  const calls = JSON.parse(await app.waitFor('window.__calls.length === 3 && JSON.stringify(window.__calls)', 60000));
+  const elapsed = Math.max(...calls.map((c) => c.at)) - started;
+  const ends = calls.map((c) => c.at);
+  // One time-out of about 25 s in all (queued one behind another they took 25, 50 and 75 s).
+  assert.ok(elapsed < 40000, `the three calls ended ${elapsed} ms after they were made`);
+  assert.ok(Math.max(...ends) - Math.min(...ends) < 5000, 'they ended together');
+  const [load, save] = ['load_biometric_connector_credential', 'save_biometric_connector_credential']
+    .map((name) => calls.find((c) => c.name === name).outcome);
+  const readPrefix = 'error: Unable to read the trusted connector from the system keyring: ';
+  assert.ok(load.startsWith(readPrefix), load);
+  assert.ok(save.startsWith('error: Unable to save the trusted connector in the system keyring: '), save);
+  // The cause of the call that waited out the time-out, in every answer.
+  const cause = load.slice(readPrefix.length);
+  assert.ok(cause.length > 0 && calls.every((c) => c.outcome.startsWith('error: ') && c.outcome.endsWith(cause)),
+    JSON.stringify(calls));
+
+  process.kill(keyring.pid, 'SIGCONT');
+  const credential = '{"installation_id":"i-2","connector_secret":"s-2"}';
+  const resumed = Date.now();
+  assert.deepEqual(await app.invoke('save_biometric_connector_credential', { credential }), { ok: true, value: null });
+  assert.deepEqual(await app.invoke('load_biometric_connector_credential'), { ok: true, value: credential });
+  assert.ok(Date.now() - resumed < 10000, 'the keyring is used again at once');
+  assert.deepEqual(await app.invoke('clear_biometric_connector_credential'), { ok: true, value: null });
+});

@@ -18,7 +18,9 @@ export const TERMINAL_TOKEN = 'fake-terminal-token-0001';
 //   slow-headers    the status and headers come after `delayMs` (default 25 s)
 //   redirect        every request is answered 302 to `location`
 //   down            every connection is closed without a reply
-const MODES = new Set(['normal', 'no-count', 'null-count', 'endless', 'slow-headers', 'redirect', 'down']);
+//   large-pages     as normal, every row carrying `padding`: `rowBytes` characters (default
+//                   64 KiB), so that pages weigh megabytes
+const MODES = new Set(['normal', 'no-count', 'null-count', 'endless', 'slow-headers', 'redirect', 'down', 'large-pages']);
 
 const pad = (n, width = 2) => String(n).padStart(width, '0');
 
@@ -130,7 +132,7 @@ function orderedOnce(rows, ordering) {
   return byOrdering.get(ordering);
 }
 
-function listPage(rows, query, mode, pathname) {
+function listPage(rows, query, mode, pathname, modeOptions = {}) {
   const page = Number(query.get('page') ?? '1');
   const limit = Number(query.get('limit') ?? query.get('page_size') ?? '10');
   if (!Number.isInteger(page) || page < 1 || !Number.isInteger(limit) || limit < 1) {
@@ -146,6 +148,10 @@ function listPage(rows, query, mode, pathname) {
     data = all.slice((page - 1) * limit, page * limit);
     if (page > 1 && data.length === 0) return { status: 404, body: { detail: 'Invalid page.' } };
     count = all.length;
+  }
+  if (mode === 'large-pages') {
+    const padding = 'x'.repeat(modeOptions.rowBytes ?? 64 * 1024);
+    data = data.map((row) => ({ ...row, padding }));
   }
   const link = (p) => `http://127.0.0.1:81${pathname}?page=${p}&limit=${limit}`;
   const more = mode === 'endless' || page * limit < count;
@@ -192,7 +198,7 @@ export async function startTerminalServer({ port = 81, host = '127.0.0.1', token
     } else if (request.headers.authorization !== `Token ${token}`) {
       reply = { status: 401, body: { detail: 'Authentication credentials were not provided.' } };
     } else if (request.method === 'GET' && LISTS[url.pathname]) {
-      reply = listPage(current[LISTS[url.pathname]], url.searchParams, mode, url.pathname);
+      reply = listPage(current[LISTS[url.pathname]], url.searchParams, mode, url.pathname, modeOptions);
     } else if (request.method === 'POST' && url.pathname === '/personnel/api/employees/') {
       reply = createEmployee(current, json);
     } else {

@@ -160,5 +160,28 @@ TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
   EXPECT_FALSE(left->has_value());
 }
 
+// A keyring call whose page is gone by the time its turn comes is dropped: the save never
+// reaches the keyring and nothing answers it; the same call from a waiting page goes through.
+TEST_F(RealKeyring, ACallWhosePageIsGoneIsDropped) {
+  ASSERT_EQ(call("clear_biometric_connector_credential").text, "null");
+  CallRecorder dropped;
+  CommandCall gone = dropped.call("save_biometric_connector_credential",
+                                  Json{{"credential", "from-a-page-now-gone"}}, app_);
+  gone.page_waits = [] { return false; };
+  ASSERT_TRUE(dispatch_command(gone));
+  // The lane runs in order: once this load is answered, the dropped save has had its turn.
+  EXPECT_EQ(call("load_biometric_connector_credential").text, "null");
+  EXPECT_EQ(dropped.answers(), 0);
+
+  CallRecorder waited;
+  CommandCall kept =
+      waited.call("save_biometric_connector_credential", Json{{"credential", "kept"}}, app_);
+  kept.page_waits = [] { return true; };
+  ASSERT_TRUE(dispatch_command(kept));
+  ASSERT_TRUE(waited.wait().has_value());
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("kept")");
+  EXPECT_EQ(call("clear_biometric_connector_credential").text, "null");
+}
+
 }  // namespace
 }  // namespace vz

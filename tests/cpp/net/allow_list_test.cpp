@@ -25,15 +25,16 @@ TEST_P(ConfiguredAllowList, MatchesOnTheParsedUrl) {
   EXPECT_EQ(allow.allows(GetParam().url), GetParam().allowed) << GetParam().url;
 }
 
-// The development build: backend on localhost:8000, terminal server on port 81.
+// The development build: backend on localhost:8000. The terminal server on port 81 has a scope
+// of its own (terminal_scope_test.cpp).
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfiguredAllowList,
     ::testing::Values(
         UrlCase{"http://localhost:8000/auth/login", true}, UrlCase{"http://localhost:8000", true},
         UrlCase{"http://LOCALHOST:8000/Auth", true},  // host names are case-insensitive
         UrlCase{"HTTP://localhost:8000/x", true},
-        UrlCase{"http://127.0.0.1:81/iclock/api/terminals/", true},
-        UrlCase{"http://localhost:81/personnel/api/employees/?page=2", true},
+        UrlCase{"http://127.0.0.1:81/iclock/api/terminals/", false},
+        UrlCase{"http://localhost:81/personnel/api/employees/?page=2", false},
         UrlCase{"https://localhost/version/latest.json", true},
         UrlCase{"http://localhost:8000/a/../b", true},
         UrlCase{"http://localhost:8000@127.0.0.1:8001/", false},  // userinfo, not a host

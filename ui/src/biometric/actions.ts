@@ -3,6 +3,7 @@
 // the notice (and the settings save through the log too) and resolves whether it succeeded.
 import { biometricPaths, objectOf, replyMessage, requireOk, requireOkDetail, type BackendCall } from './biometric-api';
 import { failureText } from './failure';
+import { terminalOrigin } from './terminal-client';
 import type { ConnectorSettingsForm, LogFn, StatusNotice } from './types';
 import { adjustBody } from './view-rules';
 
@@ -88,7 +89,7 @@ export async function saveConnectorSettings(io: ActionIo, form: ConnectorSetting
   io.notify(null);
   try {
     const reply = requireOk(await io.call('PUT', biometricPaths.settings, { json: form }));
-    io.log('Connection settings', 'success', `Saved local connector settings for ${form.base_url}.`);
+    io.log('Connection settings', 'success', `Saved local connector settings for ${terminalOrigin(form.base_url)}.`);
     io.notify({ type: 'success', text: replyMessage(reply.body, 'Biometric settings saved.') });
     return objectOf(objectOf(reply.body).settings);
   } catch (error) {

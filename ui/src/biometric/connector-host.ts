@@ -15,7 +15,8 @@ export const hostCredentialStore: CredentialStore = {
   },
 };
 
-export const hostTerminalFetch: Fetcher = (url, init) => hostFetch(url, init);
+// Marked as the terminal server's, so the host holds them to that server's addresses.
+export const hostTerminalFetch: Fetcher = (url, init) => hostFetch(url, { ...init, scope: 'terminal' });
 
 export const installationId = () => getInstallationId();
 

@@ -7,7 +7,7 @@ import { biometricPaths, objectOf, requireOk } from './biometric-api';
 import { httpErrorText } from './biometric-text';
 import type { ConnectorIo } from './connector-io';
 import { ActionFailure, failureText } from './failure';
-import { readZkPages, terminalPaths, trimOneSlash } from './terminal-client';
+import { readZkPages, terminalOrigin, terminalPaths, trimOneSlash } from './terminal-client';
 import type { BiometricSettings, ConnectorConfig, ConnectorCredential, ConnectorSettingsForm } from './types';
 
 export type Connected = { config: ConnectorConfig; trusted: boolean };
@@ -45,7 +45,7 @@ export async function unlockConnector(io: ConnectorIo, { password, trustThisComp
   try {
     io.log('Connector unlock', 'info', `Requesting protected connector configuration from ${apiUrl(biometricPaths.unlock)}.`);
     const config = configOf(requireOk(await io.call('POST', biometricPaths.unlock, { json: { current_password: password } })).body);
-    io.log('Local connection', 'info', `Testing ${config.base_url}${terminalPaths.terminals}.`);
+    io.log('Local connection', 'info', `Testing ${terminalOrigin(config.base_url)}${terminalPaths.terminals}.`);
     const devices = await readZkPages(io.terminal, config, terminalPaths.terminals);
     io.log('Local connection', 'success', `ZKBioTime responded successfully with ${devices.length} device(s).`);
     if (trustThisComputer) {

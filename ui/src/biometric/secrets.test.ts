@@ -1,9 +1,11 @@
 // No failure writes a password, token or connector secret into the log or a notice, and no
 // address keeps its user information.
 import { describe, expect, it } from 'vitest';
+import { saveConnectorSettings } from './actions';
 import { autoUnlockConnector, unlockConnector } from './connector';
 import { appendDiagnostic, cleanLogText, firstDiagnosticEntry, makeDiagnosticEntry } from './diagnostics';
 import { provisionPendingEmployees } from './provisioning';
+import { initialSettingsForm } from './settings-form';
 import { runSynchronization } from './sync';
 import { fakeBackend, fakeIo, fakeTerminal, pagedReply, type BackendRoute, type TerminalHandler } from './testing/fake-io';
 import type { ConnectorConfig } from './types';
@@ -75,6 +77,37 @@ describe('no secret after any failure', () => {
     const written = JSON.stringify([io.logs, io.notices]);
     expect(io.logs.length + io.notices.length).toBeGreaterThan(0);
     for (const secret of secrets) expect(written).not.toContain(secret);
+  });
+});
+
+// The terminal server's address appears in the log as its origin: scheme, host and port.
+describe('the terminal server in the log', () => {
+  const addresses: Array<[string, string]> = [
+    [`http://admin:${urlPassword}@127.0.0.1:81/zk`, 'http://127.0.0.1:81'],
+    ['http://127.0.0.1:81\\@localhost:8000', 'http://127.0.0.1:81'],
+    [`http://a b:${urlPassword}@127.0.0.1:81`, 'http://127.0.0.1:81'],
+    ['http://localhost:81/', 'http://localhost:81'],
+  ];
+  it.each(addresses)('%s is shown as %s', async (baseUrl, origin) => {
+    const call = fakeBackend({
+      'POST /biometric/local-connector/unlock': () => ({ status: 200, body: { ...config, base_url: baseUrl } }),
+      'GET /biometric/provisioning/pending': () => ({ status: 200, body: { tasks: [] } }),
+      'PUT /biometric/settings': () => ({ status: 200, body: { settings: {} } }),
+    });
+    const io = fakeIo({ call, terminal: fakeTerminal((r) => pagedReply([{ id: 1 }], r)) });
+    // the log as the module writes it, before any cleaning
+    const lines: string[] = [];
+    io.log = (_stage, _status, message) => lines.push(message);
+    await unlockConnector(io, { password, trustThisComputer: false });
+    await runSynchronization(Object.assign(io, { lock: { current: false }, setBusy: () => {}, reloadOverview: () => {} }), { ...config, base_url: baseUrl }, true);
+    await saveConnectorSettings(io, { ...initialSettingsForm(), base_url: baseUrl });
+    expect(lines).toContain(`Testing ${origin}/iclock/api/terminals/.`);
+    expect(lines).toContain(`Reading ZKBioTime from ${origin}.`);
+    expect(lines).toContain(`Saved local connector settings for ${origin}.`);
+    for (const line of lines) {
+      expect(line).not.toContain(urlPassword);
+      expect(line).not.toContain('@');
+    }
   });
 });
 

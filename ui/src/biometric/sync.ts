@@ -6,7 +6,7 @@ import { biometricPaths, objectOf, replyMessage, requireOk } from './biometric-a
 import type { ConnectorIo } from './connector-io';
 import { failureText } from './failure';
 import { provisionPendingEmployees } from './provisioning';
-import { readZkSnapshot } from './terminal-client';
+import { readZkSnapshot, terminalOrigin } from './terminal-client';
 import type { ConnectorConfig } from './types';
 
 export const ingestLimitMs = 60_000;
@@ -44,7 +44,7 @@ export async function runSynchronization(io: SyncRunner, config: ConnectorConfig
   try {
     await provisionPendingEmployees(io, config);
     try {
-      io.log('Local read', 'info', `Reading ZKBioTime from ${config.base_url}.`);
+      io.log('Local read', 'info', `Reading ZKBioTime from ${terminalOrigin(config.base_url)}.`);
       const snapshot = await readZkSnapshot(io.terminal, config);
       io.log(
         'Local read',

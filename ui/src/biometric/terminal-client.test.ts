@@ -1,6 +1,16 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ActionFailure, TransportFailure } from './failure';
-import { fetchWithTimeout, pageLimit, readZkPages, readZkSnapshot, terminalUrlAllowed } from './terminal-client';
+import {
+  checkedTerminalUrl,
+  fetchWithTimeout,
+  listTooLargeText,
+  maxListBytes,
+  pageLimit,
+  readZkPages,
+  readZkSnapshot,
+  terminalOrigin,
+  terminalUrlAllowed,
+} from './terminal-client';
 import { fakeTerminal, pagedReply, type SeenTerminalRequest } from './testing/fake-io';
 
 const base = { base_url: 'http://127.0.0.1:81/', api_token: 'tok-terminal-123' };
@@ -121,33 +131,121 @@ describe('the time limit', () => {
   });
 });
 
-describe('the terminal server allow list', () => {
+describe('the terminal server address', () => {
+  // What the module sends for each address: the parsed form, or nothing at all.
   it.each([
-    ['http://127.0.0.1:81/iclock/api/terminals/', true],
-    ['http://localhost:81/iclock/api/terminals/', true],
-    ['http://LOCALHOST:81/x', true],
-    ['http://127.0.0.1:81', true],
-    ['https://127.0.0.1:81/x', false],
-    ['http://127.0.0.1/x', false],
-    ['http://127.0.0.1:8081/x', false],
-    ['http://127.0.0.1:81@elsewhere/x', false],
-    ['http://user:secret@127.0.0.1:81/x', false],
-    ['http://127.0.0.1.evil.test:81/x', false],
-    ['http://localhost.evil.test:81/x', false],
-    ['http://evil.test/?127.0.0.1:81', false],
-    ['http://192.168.1.20:81/x', false],
-    ['http://[::1]:81/x', false],
-    ['ftp://127.0.0.1:81/x', false],
-    ['not a url', false],
-  ])('%s → %s', (url, allowed) => {
-    expect(terminalUrlAllowed(url)).toBe(allowed);
+    ['http://127.0.0.1:81/iclock/api/terminals/', 'http://127.0.0.1:81/iclock/api/terminals/'],
+    ['http://localhost:81/iclock/api/terminals/', 'http://localhost:81/iclock/api/terminals/'],
+    ['http://127.0.0.1:81', 'http://127.0.0.1:81/'],
+    // upper case, numeric forms of the loopback address and a padded port: sent as parsed
+    ['HTTP://LOCALHOST:81/x', 'http://localhost:81/x'],
+    ['http://0177.0.0.1:81/x', 'http://127.0.0.1:81/x'],
+    ['http://127.1:81/x', 'http://127.0.0.1:81/x'],
+    ['http://0x7f000001:81/x', 'http://127.0.0.1:81/x'],
+    ['http://127.0.0.1:081/x', 'http://127.0.0.1:81/x'],
+    // a backslash after the authority is a path separator to both parsers
+    ['http://127.0.0.1:81/a\\b', 'http://127.0.0.1:81/a/b'],
+    // the hostile forms: user "127.0.0.1" (or "localhost") on localhost:8000 to the host's parser
+    ['http://127.0.0.1:81\\@localhost:8000', null],
+    ['http://localhost:81\\@localhost:8000', null],
+    ['http://127.0.0.1:81\\\\@localhost:8000', null],
+    ['http:\\\\127.0.0.1:81\\iclock', null],
+    ['http://127.0.0.1:81@elsewhere/x', null],
+    ['http://user:secret@127.0.0.1:81/x', null],
+    ['http://@127.0.0.1:81/x', null],
+    ['http://127.0.0.1:81%2f@x/', null],
+    // white space and control characters before the path
+    [' http://127.0.0.1:81/x', null],
+    ['http://127.0.0.1:8\t1/x', null],
+    ['http://127.0.0.1:81\n/x', null],
+    ['http://127.0.0.1 :81/x', null],
+    ['http://127.0.0.1:81\u0000/x', null],
+    ['http://127.0.0.1:81\u00a0/x', null],
+    // other schemes, hosts and ports
+    ['https://127.0.0.1:81/x', null],
+    ['http://127.0.0.1/x', null],
+    ['http://127.0.0.1:80/x', null],
+    ['http://127.0.0.1:8081/x', null],
+    ['http://localhost:8000/x', null],
+    ['http://127.0.0.2:81/x', null],
+    ['http://localhost.:81/x', null],
+    ['http://127.0.0.1.:81/x', 'http://127.0.0.1:81/x'],
+    ['http://127.0.0.1.evil.test:81/x', null],
+    ['http://localhost.evil.test:81/x', null],
+    ['http://evil.test/?127.0.0.1:81', null],
+    ['http://192.168.1.20:81/x', null],
+    ['http://[::1]:81/x', null],
+    ['http://[::ffff:127.0.0.1]:81/x', null],
+    ['http://[::ffff:7f00:1]:81/x', null],
+    ['ftp://127.0.0.1:81/x', null],
+    ['not a url', null],
+    ['', null],
+  ])('%j → %j', (url, sent) => {
+    expect(checkedTerminalUrl(url)).toBe(sent);
+    expect(terminalUrlAllowed(url)).toBe(sent !== null);
   });
 
-  it('an address off the list is refused before any request', async () => {
+  it.each([
+    'http://127.0.0.1:81\\@localhost:8000',
+    'http://localhost:81\\@localhost:8000',
+    'http://127.0.0.1:81\\\\@localhost:8000',
+    'http://127.0.0.1:81@elsewhere.test',
+  ])('%s is refused before any request', async (baseUrl) => {
     const terminal = fakeTerminal((r) => pagedReply(rows(1), r));
-    await expect(
-      readZkPages(terminal, { ...base, base_url: 'http://127.0.0.1:81@elsewhere.test' }, '/iclock/api/terminals/'),
-    ).rejects.toBeInstanceOf(TransportFailure);
+    await expect(readZkPages(terminal, { ...base, base_url: baseUrl }, '/iclock/api/terminals/')).rejects.toBeInstanceOf(TransportFailure);
     expect(terminal.seen).toHaveLength(0);
   });
+
+  it('the request goes to the address as parsed, not as typed', async () => {
+    const terminal = fakeTerminal((r) => pagedReply(rows(1), r));
+    await readZkPages(terminal, { ...base, base_url: 'HTTP://0177.0.0.1:81/' }, '/iclock/api/terminals/');
+    expect(terminal.seen.map((r) => r.sentUrl)).toEqual(['http://127.0.0.1:81/iclock/api/terminals/?page=1&limit=100']);
+  });
+
+  it.each([
+    ['http://127.0.0.1:81/', 'http://127.0.0.1:81'],
+    ['http://admin:pw-555@127.0.0.1:81/zk?x=1', 'http://127.0.0.1:81'],
+    ['http://127.0.0.1:81\\@localhost:8000', 'http://127.0.0.1:81'],
+    ['HTTP://LOCALHOST:81', 'http://localhost:81'],
+    ['not a url', '(an address that cannot be read)'],
+  ])('%s is shown as %s', (url, shown) => {
+    expect(terminalOrigin(url)).toBe(shown);
+  });
+});
+
+describe('the bound on one list', () => {
+  // Pages of rows padded to `rowBytes` each: 100 rows of 40 KiB are some 4 MiB a page.
+  const padded = (n: number, rowBytes: number) => Array.from({ length: n }, (_, i) => ({ id: i + 1, note: 'x'.repeat(rowBytes) }));
+
+  it('a list past the bound fails with its own text, and the host is told the bytes left', async () => {
+    const list = padded(1_000, 40 * 1024);
+    const terminal = fakeTerminal((r) => pagedReply(list, r));
+    const read = readZkPages(terminal, base, '/iclock/api/transactions/', '-id');
+    await expect(read).rejects.toEqual(new ActionFailure(listTooLargeText('/iclock/api/transactions/')));
+    expect(listTooLargeText('/iclock/api/transactions/')).toBe(
+      'ZKBioTime returned more than 32 MiB for /iclock/api/transactions/ in one synchronization; nothing was sent to the backend.',
+    );
+    // eight pages of about 4 MiB fit; the ninth passes the bound
+    expect(terminal.seen).toHaveLength(9);
+    expect(terminal.seen[0].maxBodyBytes).toBe(maxListBytes);
+    const pageBytes = JSON.stringify(pagedReply(list, terminal.seen[0]).body).length;
+    expect(terminal.seen[1].maxBodyBytes).toBe(maxListBytes - pageBytes);
+  }, 60_000);
+
+  it('a page the host cut at the limit fails the read with the same text', async () => {
+    const terminal = fakeTerminal(() => 'too-large');
+    await expect(readZkPages(terminal, base, '/personnel/api/employees/')).rejects.toEqual(
+      new ActionFailure(listTooLargeText('/personnel/api/employees/')),
+    );
+  });
+
+  it('thousands of employees and a day of punches fit with room to spare', async () => {
+    // 5,000 employees of about 1.2 KB and 40,000 punches of about 400 bytes
+    const employees = padded(5_000, 1_150);
+    const punches = padded(40_000, 350);
+    const terminal = fakeTerminal((r) => pagedReply(r.url.pathname.includes('employees') ? employees : punches, r));
+    const config = { ...base, page_size: 500 };
+    expect(await readZkPages(terminal, config, '/personnel/api/employees/')).toHaveLength(5_000);
+    expect(await readZkPages(terminal, config, '/iclock/api/transactions/', '-id')).toHaveLength(40_000);
+  }, 60_000);
 });

@@ -2,14 +2,31 @@
 // server's address, and the paged reader of its lists. Requests go through the host's HTTP
 // plugin (the caller passes it in as `fetcher`) and never follow a redirect, so the `Token`
 // header goes to the checked address only.
-import { readJson } from '../shared/backend';
 import { ActionFailure, TransportFailure } from './failure';
 import type { ConnectorConfig, TerminalOption } from './types';
 
-export type Fetcher = (url: string, init: RequestInit) => Promise<Response>;
+export interface TerminalInit extends RequestInit {
+  // The host stops reading a reply body past this many bytes and fails the request.
+  maxBodyBytes?: number;
+}
+
+export type Fetcher = (url: string, init: TerminalInit) => Promise<Response>;
 
 export const defaultRequestLimitMs = 20_000;
 export const maxPages = 200;
+
+// The most reply bytes one list may take in one read (all its pages together). A site of
+// thousands of employees takes a few megabytes for them, and a day's punches of such a site some
+// 10 MiB; past this bound the read stops, so one synchronisation never holds more than three
+// such lists in memory.
+export const maxListBytes = 32 * 1024 * 1024;
+
+export function listTooLargeText(path: string): string {
+  return `ZKBioTime returned more than ${maxListBytes / (1024 * 1024)} MiB for ${path} in one synchronization; nothing was sent to the backend.`;
+}
+
+// The host's text for a reply body cut at the limit it was given.
+const bodyLimitText = /larger than the limit of \d+ bytes/;
 
 function isAbort(error: unknown): boolean {
   return (error instanceof DOMException || error instanceof Error) && error.name === 'AbortError';
@@ -20,7 +37,7 @@ function isAbort(error: unknown): boolean {
 export async function fetchWithTimeout(
   fetcher: Fetcher,
   url: string,
-  init: RequestInit,
+  init: TerminalInit,
   limitMs: number = defaultRequestLimitMs,
 ): Promise<Response> {
   const controller = new AbortController();
@@ -37,24 +54,54 @@ export async function fetchWithTimeout(
   }
 }
 
-// The terminal server is admitted only on the loopback address (as a number or by its name),
-// port 81, plain HTTP, without user information. The test is on the parsed address, so
-// "http://127.0.0.1:81@elsewhere/" (user "127.0.0.1" on host "elsewhere") and look-alike hosts
-// fail.
-export function terminalUrlAllowed(url: string): boolean {
+// Whether the text before the path (scheme, "://" and authority) is written plainly: no
+// backslash, "@", white space or control character. The page's URL parser and the host's read
+// such addresses differently ("http://127.0.0.1:81\@localhost:8000" is port 81 to one and
+// user "127.0.0.1" on localhost:8000 to the other), so they are refused rather than read.
+function plainAuthority(text: string): boolean {
+  const schemeEnd = text.indexOf('://');
+  if (schemeEnd < 0) return false;
+  const rest = text.slice(schemeEnd + 3);
+  const pathStart = rest.search(/[/?#]/);
+  const head = text.slice(0, schemeEnd + 3) + (pathStart < 0 ? rest : rest.slice(0, pathStart));
+  return !/[\\@\s\u0000-\u001f\u007f]/.test(head);
+}
+
+// The address as it is sent to the terminal server, or null when it is refused. The server is
+// admitted only on the loopback address (as a number or by its name), port 81, plain HTTP,
+// without user information; the test is on the parsed address, and what is sent is that parsed
+// address as the parser writes it, so the host reads exactly what was checked.
+export function checkedTerminalUrl(url: string): string | null {
+  if (!plainAuthority(url)) return null;
   let parsed: URL;
   try {
     parsed = new URL(url);
   } catch {
-    return false;
+    return null;
   }
-  return (
+  const allowed =
     parsed.protocol === 'http:' &&
     (parsed.hostname === '127.0.0.1' || parsed.hostname === 'localhost') &&
     parsed.port === '81' &&
     parsed.username === '' &&
-    parsed.password === ''
-  );
+    parsed.password === '';
+  return allowed ? parsed.href : null;
+}
+
+export function terminalUrlAllowed(url: string): boolean {
+  return checkedTerminalUrl(url) !== null;
+}
+
+// The terminal server's address as the log and the notices show it: its origin (scheme, host,
+// port) only, never a user name, a password or a path.
+export function terminalOrigin(baseUrl: string): string {
+  try {
+    const parsed = new URL(baseUrl);
+    if (parsed.host !== '') return `${parsed.protocol}//${parsed.host}`;
+  } catch {
+    // falls through
+  }
+  return '(an address that cannot be read)';
 }
 
 export function trimOneSlash(url: string): string {
@@ -87,18 +134,28 @@ export interface TerminalRequest {
   method?: string;
   query?: Array<[string, string]>;
   json?: unknown;
+  // The most bytes the reply body may have; a longer one fails with BodyTooLarge.
+  maxBodyBytes?: number;
 }
 
-// One request to the terminal server. A refused address or a request without a reply fails
-// with a TransportFailure; the time limit with its own text.
+// A reply body past the limit the request was made with.
+export class BodyTooLarge extends Error {
+  constructor() {
+    super('');
+    this.name = 'BodyTooLarge';
+  }
+}
+
+// One request to the terminal server, sent to the address as checked. A refused address or a
+// request without a reply fails with a TransportFailure; the time limit with its own text.
 export async function terminalFetch(
   fetcher: Fetcher,
   config: ConnectorConfig,
   path: string,
-  { method = 'GET', query = [], json }: TerminalRequest = {},
+  { method = 'GET', query = [], json, maxBodyBytes }: TerminalRequest = {},
 ): Promise<Response> {
-  const url = terminalUrl(config.base_url, path, query);
-  if (!terminalUrlAllowed(url)) throw new TransportFailure();
+  const url = checkedTerminalUrl(terminalUrl(config.base_url, path, query));
+  if (url === null) throw new TransportFailure();
   const headers: Record<string, string> = { Authorization: `Token ${config.api_token}`, Accept: 'application/json' };
   if (json !== undefined) headers['Content-Type'] = 'application/json';
   try {
@@ -107,17 +164,38 @@ export async function terminalFetch(
       headers,
       body: json === undefined ? undefined : JSON.stringify(json),
       redirect: 'error',
+      ...(maxBodyBytes !== undefined ? { maxBodyBytes } : {}),
     });
   } catch (error) {
     if (error instanceof ActionFailure) throw error;
+    if (error instanceof Error && bodyLimitText.test(error.message)) throw new BodyTooLarge();
     throw new TransportFailure();
   }
+}
+
+// The reply body as JSON (none when it is not JSON) and its length in bytes.
+async function readSizedJson(response: Response): Promise<{ body: unknown; bytes: number }> {
+  let bytes: Uint8Array;
+  try {
+    bytes = new Uint8Array(await response.arrayBuffer());
+  } catch {
+    return { body: undefined, bytes: 0 };
+  }
+  let body: unknown;
+  try {
+    const text = new TextDecoder().decode(bytes);
+    body = text ? JSON.parse(text) : undefined;
+  } catch {
+    body = undefined;
+  }
+  return { body, bytes: bytes.length };
 }
 
 // Every row object of one list, page by page. Stops on an empty page; with a numeric `count`
 // once as many items have been seen; without one (or with `count` null) after a page shorter
 // than the limit; and on a 404 for a page after the first (the server's "Invalid page." past
-// the end). More than 200 pages fail the read.
+// the end). More than 200 pages, or more than `maxListBytes` of replies, fail the read; the host
+// is told the bytes left, so it stops reading a page that would pass them.
 export async function readZkPages(
   fetcher: Fetcher,
   config: ConnectorConfig,
@@ -127,14 +205,23 @@ export async function readZkPages(
   const limit = pageLimit(config.page_size);
   const rows: Record<string, unknown>[] = [];
   let seen = 0;
+  let bytesLeft = maxListBytes;
   for (let page = 1; page <= maxPages; page += 1) {
     const query: Array<[string, string]> = [
       ['page', String(page)],
       ['limit', String(limit)],
     ];
     if (ordering) query.push(['ordering', ordering]);
-    const response = await terminalFetch(fetcher, config, path, { query });
-    const body = await readJson(response);
+    let response: Response;
+    try {
+      response = await terminalFetch(fetcher, config, path, { query, maxBodyBytes: bytesLeft });
+    } catch (error) {
+      if (error instanceof BodyTooLarge) throw new ActionFailure(listTooLargeText(path));
+      throw error;
+    }
+    const { body, bytes } = await readSizedJson(response);
+    if (bytes > bytesLeft) throw new ActionFailure(listTooLargeText(path));
+    bytesLeft -= bytes;
     if (!response.ok) {
       if (response.status === 404 && page > 1) return rows;
       throw new ActionFailure(terminalErrorText(body, `ZKBioTime request failed (${response.status}).`));

@@ -68,6 +68,11 @@ async function bodyBytes(body: BodyInit | null | undefined): Promise<Uint8Array 
 export interface HostFetchInit extends RequestInit {
   // Bounds only the making of the connection, not the wait for the reply.
   connectTimeoutMs?: number;
+  // The host fails the request once the reply body passes this many bytes.
+  maxBodyBytes?: number;
+  // "terminal": a request for the attendance-terminal server, which the host holds to that
+  // server's own addresses.
+  scope?: 'terminal';
 }
 
 function abortError(): DOMException {
@@ -115,6 +120,8 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
         headers,
         body: bytes ? toBase64(bytes) : null,
         ...(init.connectTimeoutMs !== undefined ? { connectTimeout: init.connectTimeoutMs } : {}),
+        ...(init.maxBodyBytes !== undefined ? { maxBody: init.maxBodyBytes } : {}),
+        ...(init.scope !== undefined ? { scope: init.scope } : {}),
         ...(followRedirects ? {} : { followRedirects: false }),
       }),
       init.signal,

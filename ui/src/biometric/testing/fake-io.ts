@@ -5,25 +5,33 @@ import { apiUrl } from '../../shared/backend';
 import type { BackendCall, BackendReply } from '../biometric-api';
 import type { ConnectorIo } from '../connector-io';
 import { cleanLogText } from '../diagnostics';
-import type { Fetcher } from '../terminal-client';
+import type { Fetcher, TerminalInit } from '../terminal-client';
 import type { DiagnosticStatus, StatusNotice } from '../types';
 
 export interface SeenTerminalRequest {
   method: string;
   url: URL;
+  // The address exactly as the module handed it over.
+  sentUrl: string;
+  maxBodyBytes: number | undefined;
   headers: Headers;
   body: unknown;
   redirect: RequestRedirect | undefined;
 }
 
-export type TerminalHandler = (request: SeenTerminalRequest) => { status: number; body?: unknown } | 'no-reply' | Promise<never>;
+// 'too-large': the host's refusal of a reply body past the limit it was given.
+export type TerminalHandler = (
+  request: SeenTerminalRequest,
+) => { status: number; body?: unknown } | 'no-reply' | 'too-large' | Promise<never>;
 
 export function fakeTerminal(handler: TerminalHandler): Fetcher & { seen: SeenTerminalRequest[] } {
   const seen: SeenTerminalRequest[] = [];
-  const fetcher = (async (url: string, init: RequestInit) => {
+  const fetcher = (async (url: string, init: TerminalInit) => {
     const request: SeenTerminalRequest = {
       method: init.method ?? 'GET',
       url: new URL(url),
+      sentUrl: url,
+      maxBodyBytes: init.maxBodyBytes,
       headers: new Headers(init.headers),
       body: typeof init.body === 'string' ? JSON.parse(init.body) : null,
       redirect: init.redirect,
@@ -37,7 +45,11 @@ export function fakeTerminal(handler: TerminalHandler): Fetcher & { seen: SeenTe
       });
     }
     if (reply === 'no-reply') throw new TypeError('error sending request: connection refused');
+    if (reply === 'too-large') throw new TypeError(`the response body is larger than the limit of ${init.maxBodyBytes} bytes`);
     const text = reply.body === undefined ? '' : typeof reply.body === 'string' ? reply.body : JSON.stringify(reply.body);
+    if (init.maxBodyBytes !== undefined && new TextEncoder().encode(text).length > init.maxBodyBytes) {
+      throw new TypeError(`the response body is larger than the limit of ${init.maxBodyBytes} bytes`);
+    }
     return new Response(text || null, { status: reply.status });
   }) as Fetcher & { seen: SeenTerminalRequest[] };
   fetcher.seen = seen;

@@ -9,6 +9,7 @@ import { FreshText } from '../../shared/FreshText';
 import { BouncingMark } from '../kit/ClockText';
 import { formatDuration, formatIdleDuration } from '../kit/console-format';
 import { useStore } from '../kit/store';
+import './stat-figures.css';
 
 interface StatProps {
   title: string;

@@ -5,7 +5,7 @@ import { ActivitySampler } from '../activity/activity-sampler';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { fakeWorld } from '../kit/testing/fake-deps';
 import { TrackingEngine } from '../tracking/tracking-engine';
-import { everySecond, everySecondFrom } from '../kit/ticker';
+import { everySecond, everySecondFrom } from '../../shared/ticker';
 
 let visibility: DocumentVisibilityState = 'visible';
 function setVisibility(state: DocumentVisibilityState) {
@@ -75,6 +75,33 @@ describe('everySecondFrom', () => {
     setVisibility('visible');
     vi.advanceTimersByTime(5000);
     expect(ticks).toHaveLength(4);
+  });
+});
+
+describe('one tick for the page', () => {
+  it('moves the clocks to the session timer\'s phase, so both change in the same timer task', () => {
+    const clock: number[] = [];
+    const timer: number[] = [];
+    const stopClock = everySecond(() => clock.push(Date.now() % 60_000));
+    vi.advanceTimersByTime(1000);
+    expect(clock).toEqual([1000]);
+    vi.advanceTimersByTime(600);
+    const origin = Date.now();
+    const stopTimer = everySecondFrom(origin, () => timer.push(Date.now() % 60_000));
+    vi.advanceTimersByTime(3000);
+    expect(timer).toEqual([2850, 3850, 4850]);
+    expect(clock).toEqual([1000, 2850, 3850, 4850]);
+    // The session timer stopped: the clock keeps its phase.
+    stopTimer();
+    vi.advanceTimersByTime(1000);
+    expect(clock.at(-1)).toBe(5850);
+    // No listener left: the next one starts on the wall clock's seconds again.
+    stopClock();
+    const again: number[] = [];
+    const stop = everySecond(() => again.push(Date.now() % 60_000));
+    vi.advanceTimersByTime(1000);
+    expect(again).toEqual([6000]);
+    stop();
   });
 });
 

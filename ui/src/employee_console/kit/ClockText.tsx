@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { FreshText } from '../../shared/FreshText';
 import { formatClockTime, formatLocaleDate, formatLongDate } from '../../shared/time';
-import { everySecond } from './ticker';
+import { everySecond } from '../../shared/ticker';
 
 function useNow(): Date {
   const [now, setNow] = useState(() => new Date());

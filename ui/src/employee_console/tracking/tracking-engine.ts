@@ -15,7 +15,7 @@ import {
 import { formatHms } from '../kit/console-format';
 import { type UserProfile, screenshotUserName } from '../kit/profile';
 import { Store } from '../kit/store';
-import { everySecondFrom } from '../kit/ticker';
+import { everySecondFrom } from '../../shared/ticker';
 import { workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {

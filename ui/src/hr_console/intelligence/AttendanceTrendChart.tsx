@@ -1,12 +1,14 @@
 // "Attendance Trend — Worked vs Missing Hours" of the selected employee, by week, month or year.
 import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { ChoiceButtons } from '../kit/ChoiceButtons';
+import { useChartSize } from '../kit/chart-size';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
 import { trendPeriods } from './app-activity';
 import type { IntelligenceState } from './use-intelligence-tab';
 
 export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
   const style = chartStyle(isDarkMode);
+  const size = useChartSize('attendance-trend');
   return (
     <section className="hr-card hr-chart-card" aria-label="Attendance Trend">
       <div className="hr-section-head">
@@ -21,7 +23,7 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
       {intelligence.trend.length === 0 ? (
         <p className="hr-muted hr-chart-empty">No attendance data available for this period.</p>
       ) : (
-        <ResponsiveContainer width="100%" height={280}>
+        <ResponsiveContainer width="100%" height={280} {...size}>
           <BarChart data={intelligence.trend} barCategoryGap="20%">
             <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
             <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 11, fontWeight: 700 }} />

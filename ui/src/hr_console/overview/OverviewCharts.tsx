@@ -1,6 +1,7 @@
 // The Overview tab's two charts: productivity and focus of the first twelve tracked employees,
 // and the team's average hours of this week. They draw at once, without animation.
 import { Bar, BarChart, CartesianGrid, Legend, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { useChartSize } from '../kit/chart-size';
 import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
 import type { TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
@@ -17,11 +18,13 @@ export interface OverviewChartsProps {
 
 export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChartsProps) {
   const style = chartStyle(isDarkMode);
+  const productivitySize = useChartSize('overview-productivity');
+  const hoursSize = useChartSize('overview-team-hours');
   return (
     <div className="hr-chart-row">
       <section className="hr-card hr-chart-card" aria-label="Team Productivity Overview">
         <h3>Team Productivity Overview</h3>
-        <ResponsiveContainer width="100%" height={260}>
+        <ResponsiveContainer width="100%" height={260} {...productivitySize}>
           <BarChart data={productivityBars(tracked)}>
             <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
             {/* Every name, slanted so that twelve fit beside each other. */}
@@ -39,7 +42,7 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
         {teamHours.length === 0 ? (
           <p className="hr-muted hr-chart-empty">No weekly hours data available yet.</p>
         ) : (
-          <ResponsiveContainer width="100%" height={260}>
+          <ResponsiveContainer width="100%" height={260} {...hoursSize}>
             <LineChart data={teamHours}>
               <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
               {/* Room at both ends for the first and last day's dots. */}

@@ -1,0 +1,140 @@
+// Requests for the attendance-terminal server go to its own scope only, whatever the page sends:
+// the addresses of the configuration the program is built with, and a real local canary that
+// must never see a refused request.
+#include "net/terminal_scope.h"
+
+#include <gtest/gtest.h>
+
+#include "config/app_config.h"
+#include "local_http_server.h"
+
+namespace vz {
+namespace {
+
+using testing::LocalHttpServer;
+
+struct UrlCase {
+  std::string url;
+  bool allowed;
+};
+
+class ConfiguredTerminalScope : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(ConfiguredTerminalScope, AdmitsOnlyTheLoopbackOnPort81) {
+  const AllowList scope(app_config().http_terminal);
+  EXPECT_EQ(check_terminal_url(GetParam().url, scope).ok(), GetParam().allowed) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfiguredTerminalScope,
+    ::testing::Values(
+        UrlCase{"http://127.0.0.1:81/iclock/api/terminals/?page=1&limit=100", true},
+        UrlCase{"http://localhost:81/personnel/api/employees/", true},
+        UrlCase{"http://127.0.0.1:81/", true},
+        // the same addresses as the parser writes them
+        UrlCase{"HTTP://LOCALHOST:81/x", true}, UrlCase{"http://0177.0.0.1:81/x", true},
+        UrlCase{"http://127.1:81/x", true}, UrlCase{"http://0x7f000001:81/x", true},
+        UrlCase{"http://127.0.0.1:081/x", true},
+        // a backslash or "@" in the path is not before it
+        UrlCase{"http://127.0.0.1:81/a\\b@c", true},
+        // user "127.0.0.1" (or "localhost") with password "81\" on localhost:8000, the backend
+        UrlCase{"http://127.0.0.1:81\\@localhost:8000/iclock/api/terminals/", false},
+        UrlCase{"http://localhost:81\\@localhost:8000/iclock/api/terminals/", false},
+        UrlCase{"http://127.0.0.1:81\\\\@localhost:8000/iclock/api/terminals/", false},
+        // user information in front of an allowed address, and look-alikes
+        UrlCase{"http://user:secret@127.0.0.1:81/x", false},
+        UrlCase{"http://localhost:8000@127.0.0.1:81/x", false},
+        UrlCase{"http://@127.0.0.1:81/x", false},
+        UrlCase{"http://127.0.0.1:81@localhost:8000/", false},
+        UrlCase{"http:\\\\127.0.0.1:81\\x", false}, UrlCase{" http://127.0.0.1:81/x", false},
+        UrlCase{"http://127.0.0.1:81\t/x", false}, UrlCase{"http://127.0.0.1 :81/x", false},
+        UrlCase{std::string("http://127.0.0.1:81\0/x", 22), false},
+        UrlCase{"http://127.0.0.1:81\x7f/x", false},
+        // other schemes and ports, the backend's origin, other hosts
+        UrlCase{"https://127.0.0.1:81/x", false}, UrlCase{"http://127.0.0.1/x", false},
+        UrlCase{"http://127.0.0.1:8081/x", false}, UrlCase{"http://localhost:8000/x", false},
+        UrlCase{"http://127.0.0.2:81/x", false}, UrlCase{"http://localhost.:81/x", false},
+        UrlCase{"http://127.0.0.1.:81/x", false}, UrlCase{"http://localhost.evil.test:81/x", false},
+        UrlCase{"http://[::1]:81/x", false}, UrlCase{"http://[::ffff:127.0.0.1]:81/x", false},
+        UrlCase{"ftp://127.0.0.1:81/x", false}, UrlCase{"127.0.0.1:81/x", false},
+        UrlCase{"", false}));
+
+TEST(TerminalToken, IsTheTokenSchemeOfAuthorization) {
+  EXPECT_TRUE(carries_terminal_token({{"Authorization", "Token abc"}}));
+  EXPECT_TRUE(carries_terminal_token({{"authorization", "  token abc"}}));
+  EXPECT_TRUE(carries_terminal_token({{"Accept", "x"}, {"AUTHORIZATION", "TOKEN\tabc"}}));
+  EXPECT_FALSE(carries_terminal_token({{"Authorization", "Bearer abc"}}));
+  EXPECT_FALSE(carries_terminal_token({{"Authorization", "Tokens abc"}}));
+  EXPECT_FALSE(carries_terminal_token({{"X-Token", "Token abc"}}));
+  EXPECT_FALSE(carries_terminal_token({}));
+}
+
+// The canary stands for the backend: the general list admits it, so a request with a bearer
+// token reaches it; a terminal-server request (the token, or the page's mark) never does, not
+// even through an address that one parser reads as port 81.
+TEST(TerminalScope, ATerminalRequestNeverReachesAnotherOrigin) {
+  LocalHttpServer canary([](const auto&) { return LocalHttpServer::reply(200, "canary"); });
+  const std::string port = std::to_string(canary.port());
+  const AllowList general({canary.base() + "/**", "http://localhost:" + port + "/**"});
+  const AllowList terminal(app_config().http_terminal);
+  const HttpScopes scopes{&general, &terminal};
+
+  struct Case {
+    std::string url;
+    HttpHeaders headers;
+    bool marked;
+  };
+  const HttpHeaders token{{"Authorization", "Token terminal-token"}};
+  const std::vector<Case> refused = {
+      {"http://127.0.0.1:81\\@localhost:" + port + "/iclock/api/terminals/", token, false},
+      {"http://localhost:81\\@localhost:" + port + "/iclock/api/terminals/", token, false},
+      {"http://127.0.0.1:81\\\\@127.0.0.1:" + port + "/iclock/api/terminals/", token, false},
+      {canary.base() + "/iclock/api/terminals/", token, false},
+      {canary.base() + "/iclock/api/terminals/",
+       {{"authorization", "token terminal-token"}},
+       false},
+      {canary.base() + "/iclock/api/terminals/", {}, true},
+      {"http://127.0.0.1:81@127.0.0.1:" + port + "/", {}, true},
+  };
+  for (const Case& c : refused) {
+    HttpRequest request;
+    request.url = c.url;
+    request.headers = c.headers;
+    auto scope = request_scope(request, c.marked, scopes);
+    ASSERT_FALSE(scope.ok()) << c.url;
+    EXPECT_EQ(scope.error(), kTerminalUrlRefused);
+    EXPECT_EQ(scope.error().find(port), std::string::npos);
+  }
+  EXPECT_EQ(canary.connections(), 0);
+
+  HttpRequest backend;
+  backend.url = canary.base() + "/biometric/overview";
+  backend.headers = {{"Authorization", "Bearer backend-token"}};
+  auto scope = request_scope(backend, false, scopes);
+  ASSERT_TRUE(scope.ok());
+  EXPECT_EQ(*scope, &general);
+  auto response = perform_http(backend, *scope);
+  ASSERT_TRUE(response.ok()) << response.error();
+  EXPECT_EQ(canary.connections(), 1);
+}
+
+// A terminal server on the scope gets the request, token included.
+TEST(TerminalScope, ARequestOnTheScopeGoesWithItsToken) {
+  LocalHttpServer server([](const auto&) { return LocalHttpServer::reply(200, "{}"); });
+  const AllowList general;
+  const AllowList terminal({server.base() + "/**"});
+  HttpRequest request;
+  request.url = server.base() + "/iclock/api/terminals/?page=1&limit=100";
+  request.headers = {{"Authorization", "Token terminal-token"}};
+  auto scope = request_scope(request, true, {&general, &terminal});
+  ASSERT_TRUE(scope.ok()) << scope.error();
+  auto response = perform_http(request, *scope);
+  ASSERT_TRUE(response.ok()) << response.error();
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target, "/iclock/api/terminals/?page=1&limit=100");
+  EXPECT_NE(seen[0].head.find("Authorization: Token terminal-token"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vz
