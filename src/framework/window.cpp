@@ -65,6 +65,26 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
+#ifdef VZ_DANGEROUS_MEDIA_CERT_FROM_ENV
+// Development and test builds only: the web view shows the fake media host's images, whose
+// server certificate (VZ_DANGEROUS_MEDIA_CERT_FILE) no system authority signed. Never compiled
+// into release builds.
+void allow_fake_media_certificate(WebKitWebContext* context, const std::string& media_host) {
+  const char* file = g_getenv("VZ_DANGEROUS_MEDIA_CERT_FILE");
+  if (file == nullptr || *file == '\0') return;
+  GError* error = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(file, &error);
+  if (certificate == nullptr) {
+    g_warning("the media host's certificate cannot be read: %s", error->message);
+    g_error_free(error);
+    return;
+  }
+  const std::string host = media_host.substr(0, media_host.rfind(':'));
+  webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+  g_object_unref(certificate);
+}
+#endif
+
 void set_default_icon() {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (loader == nullptr) return;
@@ -111,6 +131,9 @@ Status create_window(AppState& app) {
   // One page, no back-forward list to keep warm: the smallest cache model fits.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   install_app_scheme(context);
+#ifdef VZ_DANGEROUS_MEDIA_CERT_FROM_ENV
+  allow_fake_media_certificate(context, app.context.config.media_api_host);
+#endif
 
   bool automation = false;
 #ifdef VZ_ENABLE_AUTOMATION

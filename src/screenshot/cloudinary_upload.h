@@ -32,8 +32,8 @@ struct UploadSettings {
 // so no process the program starts inherits it. Called once at start, before any thread.
 void take_media_secret_from_environment();
 
-// The build's media-hosting account, the secret kept at start and, in test builds, the extra
-// authority named by VZ_DANGEROUS_MEDIA_CA_FILE.
+// The build's media-hosting account, the secret kept at start and, in test and development builds,
+// the extra authority named by VZ_DANGEROUS_MEDIA_CA_FILE.
 UploadSettings upload_settings_from_environment();
 
 struct UploadDeps {

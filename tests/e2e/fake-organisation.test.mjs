@@ -110,3 +110,138 @@ describe('fake organisation', () => {
     assert.ok(day.sessions.every((s) => s.is_active === (s.check_out === null)));
   });
 });
+
+// The two consoles read one organisation: what an employee sends is in HR's views of that person
+// and day, and what HR does is on the employee's side.
+describe('one organisation for both consoles', () => {
+  let backend;
+  let now;
+  before(async () => {
+    backend = await startBackend({ port: 0 });
+  });
+  after(() => backend.close());
+  beforeEach(() => {
+    backend.reset();
+    now = Date.parse('2026-12-16T05:00:00Z'); // 10:30 in Colombo, a Wednesday
+    backend.state.now = () => now;
+  });
+
+  const login = async (email, role) => {
+    const reply = await fetch(`${backend.url}/auth/login`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ email, password: 'Passw0rd!', role }),
+    });
+    return (await reply.json()).access_token;
+  };
+  const call = async (token, method, path, json) => {
+    const reply = await fetch(`${backend.url}${path}`, {
+      method,
+      headers: { authorization: `Bearer ${token}`, ...(json ? { 'content-type': 'application/json' } : {}) },
+      body: json ? JSON.stringify(json) : undefined,
+    });
+    return { status: reply.status, body: reply.status === 204 ? null : await reply.json() };
+  };
+  const minutes = (n) => {
+    now += n * 60_000;
+  };
+
+  // Ten minutes of tracking: a Code segment, a two-minute idle period and a screenshot.
+  async function trackedMorning(token) {
+    const { body: started } = await call(token, 'POST', '/tracking/start', { device_uuid: 'device-1' });
+    const session = started.session_id;
+    minutes(5);
+    await call(token, 'POST', '/tracking/activity/batch', { activities: [{ session_id: session, app_name: 'Code', window_title: 'main.cpp', duration_seconds: 300, is_idle: false }] });
+    const { body: idle } = await call(token, 'POST', '/tracking/idle/start', { session_id: session, idle_seconds: 0 });
+    minutes(2);
+    await call(token, 'POST', '/tracking/idle/end', { idle_id: idle.idle_id, deduction_percentage: 0 });
+    const shot = await call(token, 'POST', '/tracking/screenshot', { session_id: session, image_path: 'https://localhost:8443/veraro-dev/image/upload/v1/a.jpg' });
+    minutes(3);
+    return { session, shot: shot.body.id };
+  }
+
+  it('shows a tracked session, its activity, idle time and screenshot in HR\'s views of that day', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const hr = await login('hr@veraro.test', 'hr');
+    const { id } = backend.state.org.employees.find((e) => e.email === 'employee@veraro.test');
+    // Before any tracking the sign-in account has no made-up day.
+    assert.equal((await call(hr, 'GET', `/attendance/day?employee_id=${id}&date_value=2026-12-16`)).body.status, 'Absent');
+
+    const { shot } = await trackedMorning(employee);
+    const day = (await call(hr, 'GET', `/attendance/day?employee_id=${id}&date_value=2026-12-16`)).body;
+    assert.equal(day.status, 'Present');
+    assert.deepEqual(day.sessions.map((s) => [s.source, s.state, s.duration_seconds]), [['Desktop Agent', 'Tracking', 600]]);
+    assert.equal(day.first_start, '10:30 AM');
+    const mine = (await call(employee, 'GET', '/attendance/me/day?date_value=2026-12-16')).body;
+    assert.deepEqual([mine.status, mine.total_worked_seconds, mine.first_start], [day.status, day.total_worked_seconds, day.first_start]);
+
+    const apps = (await call(hr, 'GET', `/tracking/hr/app-activity?employee_id=${id}&date_value=2026-12-16`)).body;
+    assert.deepEqual(apps.items.map((a) => [a.app_name, a.is_idle, a.duration_seconds]), [['Code', false, 300], ['Idle', true, 120]]);
+    assert.equal(apps.items[0].first_seen, '2026-12-16T05:00:00.000Z');
+
+    const person = (await call(hr, 'GET', '/employees')).body.find((e) => e.id === id);
+    assert.deepEqual([person.status, person.workedToday, person.idleDurationToday, person.mostUsedApp], ['active', 600, 120, 'Code']);
+    const trend = (await call(hr, 'GET', `/attendance/history?employee_id=${id}&period=day&start_date=2026-12-16&end_date=2026-12-16`)).body;
+    assert.equal(trend[0].worked_seconds, 600);
+    const library = (await call(hr, 'GET', '/tracking/hr/screenshots')).body.employees.find((g) => g.employee.id === id);
+    assert.deepEqual(library.screenshots.map((s) => [s.id, s.image_url]), [[shot, 'https://localhost:8443/veraro-dev/image/upload/v1/a.jpg']]);
+
+    // HR deletes the shot: gone from the employee's own history as well.
+    assert.equal((await call(hr, 'DELETE', `/tracking/hr/screenshots/${shot}`)).status, 200);
+    const history = (await call(employee, 'GET', '/tracking/history?date=2026-12-16')).body;
+    assert.deepEqual(history[0].screenshots, []);
+  });
+
+  it('shows the employee\'s leave to HR, and HR\'s decision, calendar and edits to the employee', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const hr = await login('hr@veraro.test', 'hr');
+    const record = backend.state.org.employees.find((e) => e.email === 'employee@veraro.test');
+    const filed = await call(employee, 'POST', '/leave/requests', { type: 'Casual', date: '2026-12-18', reason: 'Family event', reason_template_id: 1 });
+    assert.equal(filed.status, 201);
+    const row = (await call(hr, 'GET', '/leave/requests')).body.find((r) => r.id === filed.body.id);
+    assert.deepEqual([row.employee_id, row.employee_name, row.status], [record.id, 'Nimal Perera', 'Pending']);
+
+    assert.equal((await call(hr, 'PATCH', `/leave/requests/${filed.body.id}`, { status: 'Approved', rejection_reason: '' })).status, 200);
+    const [own] = (await call(employee, 'GET', '/leave/requests')).body;
+    assert.equal(own.status, 'Approved');
+    assert.equal((await call(employee, 'GET', '/leave/balance')).body.usedCasual, 1);
+    const { items } = (await call(employee, 'GET', '/notifications')).body;
+    assert.deepEqual([items[0].title, items[0].action_url], ['Leave approved', 'leaves']);
+    assert.equal((await call(hr, 'GET', `/attendance/day?employee_id=${record.id}&date_value=2026-12-18`)).body.status, 'Leave');
+
+    // December's calendar has stored items, an office leave among them.
+    const december = (await call(employee, 'GET', '/holidays')).body.filter((h) => h.date.startsWith('2026-12'));
+    assert.ok(december.some((h) => h.category === 'Holiday' && h.office_leave === true));
+    assert.ok(december.some((h) => h.category === 'Announcement'));
+
+    // HR's edits of the record reach the employee's profile, and the employee's reach HR.
+    await call(hr, 'PATCH', `/employees/${record.id}`, { name: 'Nimal K. Perera', joining_date: '2024-03-01', screenshots_enabled: false });
+    const profile = (await call(employee, 'GET', '/auth/me')).body;
+    assert.deepEqual([profile.full_name, profile.joining_date, profile.screenshots_enabled], ['Nimal K. Perera', '2024-03-01', false]);
+    await call(employee, 'POST', '/auth/me', { full_name: 'Nimal Perera' });
+    assert.equal((await call(hr, 'GET', '/employees')).body.find((e) => e.id === record.id).name, 'Nimal Perera');
+  });
+
+  it('shows a generated employee the seeded days HR sees, and moves their records with a new e-mail', async () => {
+    const hr = await login('hr@veraro.test', 'hr');
+    const pending = (await call(hr, 'GET', '/leave/requests')).body.find((r) => r.status === 'Pending');
+    const person = backend.state.org.byId(pending.employee_id);
+    const token = await login(person.email, 'employee');
+    const own = () => call(token, 'GET', '/leave/requests').then((r) => r.body.find((x) => x.id === pending.id));
+    assert.equal((await own()).status, 'Pending');
+    await call(hr, 'PATCH', `/leave/requests/${pending.id}`, { status: 'Rejected', rejection_reason: 'Release week' });
+    assert.deepEqual([(await own()).status, (await own()).rejection_reason], ['Rejected', 'Release week']);
+
+    // Their attendance on a past working day is the one HR reads.
+    const day = backend.state.org.history(person).find((d) => d.status === 'Present');
+    const theirs = (await call(token, 'GET', `/attendance/me/day?date_value=${day.date}`)).body;
+    const hrs = (await call(hr, 'GET', `/attendance/day?employee_id=${person.id}&date_value=${day.date}`)).body;
+    assert.deepEqual([theirs.status, theirs.total_worked_seconds, theirs.sessions.length], [hrs.status, hrs.total_worked_seconds, hrs.sessions.length]);
+
+    await call(token, 'POST', '/tracking/start', { device_uuid: 'device-2' });
+    await call(hr, 'PATCH', `/employees/${person.id}`, { email: 'renamed@veraro.test' });
+    const today = (await call(hr, 'GET', `/attendance/day?employee_id=${person.id}&date_value=2026-12-16`)).body;
+    assert.ok(today.sessions.some((s) => s.state === 'Tracking'));
+    assert.ok((await call(hr, 'GET', '/leave/requests')).body.some((r) => r.id === pending.id && r.employee_id === person.id));
+  });
+});

@@ -87,7 +87,8 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       assert.deepEqual(queries('/analytics/attendance-trend').at(-1), { employee_id: String(first.id), period: 'week' });
       assert.equal(await person.getByText(hours(first.missingToday), { exact: true }).count(), 1);
 
-      const other = employees.find((e) => e.account_role === 'employee' && e.id !== first.id && e.is_active !== false);
+      // Another developer with a working history (the sign-in accounts have only what they record).
+      const other = employees.find((e) => e.account_role === 'employee' && e.id !== first.id && e.is_active !== false && backend.state.org.byId(e.id).works);
       const developers = page.getByRole('complementary', { name: 'Select Developer' });
       await developers.getByRole('searchbox').fill(other.email);
       await developers.getByRole('button').click();
@@ -118,11 +119,13 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       const { page } = ui;
       await ui.openTab('Attendance');
       await page.getByRole('heading', { name: 'Select an Employee' }).waitFor();
-      const employee = (await get('/employees')).find((e) => e.email === 'employee@veraro.test');
+      // A generated employee with fingerprint punches on the 15th.
+      const org = backend.state.org;
+      const employee = org.employees.find((e) => e.works && e.name.split(' ').length === 2 && org.dayAt(e, '2026-12-15', clock.getTime()).punches.length > 0);
       backend.state.hrAttendance.days.set(`${employee.id}|${today}`, {
         date: today,
         employee_id: employee.id,
-        employee_name: 'Nimal Perera',
+        employee_name: employee.name,
         status: 'Present',
         first_start: '12:00 AM',
         total_worked_seconds: 60,
@@ -131,18 +134,18 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
         biometric_punches: [{ id: 1, punch_time: '2026-12-16T18:30:00Z', state: 'Check In', verify_type: 1, terminal_sn: 'CQZ1' }],
       });
       await page.getByRole('button', { name: 'Select Employee' }).click();
-      await page.getByRole('searchbox', { name: 'Search employees' }).fill('employee@');
-      await page.getByRole('option', { name: /NIMAL PERERA/ }).getByRole('button').click();
+      await page.getByRole('searchbox', { name: 'Search employees' }).fill(employee.email);
+      await page.getByRole('option', { name: new RegExp(employee.name.toUpperCase()) }).getByRole('button').click();
       const sessions = page.getByRole('region', { name: 'Tracking Sessions' });
       await sessions.getByRole('cell', { name: 'Active' }).waitFor();
       assert.deepEqual(queries('/attendance/day').at(-1), { employee_id: String(employee.id), date_value: today });
       const punches = page.getByRole('region', { name: 'Fingerprint Punches' });
-      await punches.getByText(`Nimal Perera · ${today} · 1 punch`).waitFor();
+      await punches.getByText(`${employee.name} · ${today} · 1 punch`).waitFor();
       assert.deepEqual(await punches.getByRole('row').nth(1).getByRole('cell').allTextContents(), ['1', '12:00 AM', 'Check In', 'Fingerprint', 'CQZ1']);
       await page.getByText('1 sessions').waitFor();
 
       await page.getByLabel('Attendance date').fill('2026-12-15');
-      await sessions.getByText(`Nimal Perera · 2026-12-15`).waitFor();
+      await sessions.getByText(`${employee.name} · 2026-12-15`).waitFor();
       assert.deepEqual(queries('/attendance/day').at(-1), { employee_id: String(employee.id), date_value: '2026-12-15' });
       await punches.getByText('Main Entrance').first().waitFor();
 

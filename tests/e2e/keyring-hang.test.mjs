@@ -128,3 +128,18 @@ test('calls queued behind a hung keyring call end with it', async () => {
   assert.ok(Date.now() - resumed < 10000, 'the keyring is used again at once');
   assert.deepEqual(await app.invoke('clear_biometric_connector_credential'), { ok: true, value: null });
 });
+
+// A call queued behind a hung one whose page has gone (the page reloaded) is dropped when its
+// turn comes: the save it asked for never reaches the keyring.
+test('a queued call of a page that has gone is dropped', async () => {
+  assert.deepEqual(await app.invoke('clear_biometric_connector_credential'), { ok: true, value: null });
+  process.kill(keyring.pid, 'SIGSTOP');
+  await app.execute(`window.__VZ_HOST__.invoke('load_biometric_connector_credential', {});
+    window.__VZ_HOST__.invoke('save_biometric_connector_credential', { credential: 'from-the-page-before' });`);
+  await sleep(500);
+  await app.execute('location.reload()');
+  await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"', 20000);
+  process.kill(keyring.pid, 'SIGCONT');
+  // Once the new page's load is answered, the old page's save has had its turn.
+  assert.deepEqual(await app.invoke('load_biometric_connector_credential'), { ok: true, value: null });
+});

@@ -144,7 +144,7 @@ function main() {
   const hung = new Set();
 
   const send = (res, status, body, type = 'application/json') => {
-    const data = typeof body === 'string' ? body : JSON.stringify(body);
+    const data = typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body);
     res.writeHead(status, { 'content-type': type, 'content-length': Buffer.byteLength(data) });
     res.end(data);
   };

@@ -171,7 +171,8 @@ function accountRecord(user) {
     screenshots_enabled: user.screenshots_enabled !== false,
     profile_image_url: user.profile_image_url ?? null,
     leaveBalance: { casual: 7, usedCasual: 0 },
-    works: accountRole === 'employee',
+    // The sign-in accounts have no made-up history: their days are what they record.
+    works: false,
   };
 }
 
@@ -297,6 +298,105 @@ function cutDay(plan, now, deleted) {
   return { date: plan.date, status, leave: plan.leave, sessions, activity, screenshots, punches, workedSeconds, idleSeconds };
 }
 
+const emptyPlan = (dateKey) => ({ date: dateKey, leave: null, sessions: [], activity: [], screenshots: [], punches: [] });
+
+// What the employees themselves sent (routes/tracking.mjs, routes/leave.mjs), by e-mail and
+// Colombo day: their sessions with the segments, idle periods and screenshots of each, and their
+// approved leave. Rebuilt when a list grows; the records are read live, so a stop, an idle end or
+// a decision shows at once.
+function recordedIndex(state) {
+  const tracking = state.tracking ?? { sessions: [], activities: [], idlePeriods: [], screenshots: [] };
+  const filed = state.leave?.requests ?? [];
+  const key = `${tracking.sessions.length}|${tracking.activities.length}|${tracking.idlePeriods.length}|${tracking.screenshots.length}|${filed.length}|${state.recordedVersion ?? 0}`;
+  if (state.recordedCache?.key === key) return state.recordedCache;
+  const index = new Map(); // email -> date -> { sessions, leave }
+  const slot = (email, date) => {
+    if (!index.has(email)) index.set(email, new Map());
+    const days = index.get(email);
+    if (!days.has(date)) days.set(date, { sessions: [], leave: [] });
+    return days.get(date);
+  };
+  const bySession = (list, of = (item) => item.session_id) => {
+    const map = new Map();
+    for (const item of list) {
+      if (!map.has(of(item))) map.set(of(item), []);
+      map.get(of(item)).push(item);
+    }
+    return map;
+  };
+  const activities = bySession(tracking.activities);
+  const idle = bySession(tracking.idlePeriods);
+  const shots = bySession(tracking.screenshots);
+  for (const session of tracking.sessions) {
+    const item = { session, activities: activities.get(session.id) ?? [], idle: idle.get(session.id) ?? [], shots: shots.get(session.id) ?? [] };
+    slot(session.email, dateKeyOf(Date.parse(session.check_in))).sessions.push(item);
+  }
+  for (const request of filed) if (typeof request.date === 'string') slot(request.email, request.date).leave.push(request);
+  state.recordedCache = { key, index };
+  return state.recordedCache;
+}
+
+// The generated day with what the employee recorded on it added.
+function withRecorded(day, recorded, now, deleted) {
+  const approved = recorded.leave.find((r) => r.status === 'Approved');
+  if (recorded.sessions.length === 0 && !approved) return day;
+  const sessions = [...day.sessions];
+  const activity = [...day.activity];
+  const screenshots = [...day.screenshots];
+  for (const { session, activities, idle, shots } of recorded.sessions) {
+    const start = Date.parse(session.check_in);
+    const end = session.check_out ? Date.parse(session.check_out) : Math.max(start, now);
+    sessions.push({
+      id: session.id,
+      check_in: session.check_in,
+      check_out: session.check_out ?? null,
+      total_seconds: session.check_out ? Number(session.total_seconds) || 0 : Math.floor((end - start) / 1000),
+      is_active: !session.check_out,
+      start,
+      end,
+    });
+    for (const segment of activities) {
+      const last = Date.parse(segment.recorded_at);
+      activity.push({
+        id: segment.id,
+        session_id: segment.session_id,
+        app_name: segment.app_name,
+        window_title: segment.window_title,
+        is_idle: segment.is_idle,
+        duration_seconds: segment.duration_seconds,
+        first_seen: iso(last - segment.duration_seconds * 1000),
+        last_seen: segment.recorded_at,
+      });
+    }
+    for (const period of idle) {
+      const from = Date.parse(period.started_at);
+      const to = period.ended_at ? Date.parse(period.ended_at) : Math.max(from, now);
+      activity.push({
+        id: period.idle_id,
+        session_id: period.session_id,
+        app_name: 'Idle',
+        window_title: '',
+        is_idle: true,
+        duration_seconds: period.ended_at ? Number(period.duration) || 0 : Math.floor((to - from) / 1000),
+        first_seen: period.started_at,
+        last_seen: iso(to),
+      });
+    }
+    for (const shot of shots) {
+      if (deleted.has(shot.id)) continue;
+      screenshots.push({ id: shot.id, session_id: shot.session_id, image_url: shot.image_path, captured_at: shot.captured_at, active_app: shot.app_context ?? '', window_title: '' });
+    }
+  }
+  sessions.sort((a, b) => a.start - b.start);
+  activity.sort((a, b) => Date.parse(a.first_seen) - Date.parse(b.first_seen));
+  screenshots.sort((a, b) => Date.parse(a.captured_at) - Date.parse(b.captured_at));
+  const leave = day.leave ?? (approved ? { type: approved.type, status: 'Approved', reason: approved.reason } : null);
+  const workedSeconds = sessions.reduce((sum, s) => sum + s.total_seconds, 0);
+  const idleSeconds = activity.filter((a) => a.is_idle).reduce((sum, a) => sum + a.duration_seconds, 0);
+  const status = leave ? 'Leave' : sessions.length ? 'Present' : 'Absent';
+  return { ...day, status, leave, sessions, activity, screenshots, workedSeconds, idleSeconds };
+}
+
 // Seeds `state.org` (call once from a route module's register). The sign-in accounts of
 // `state.users` come first; the generated employees are added to `state.users` too, with the
 // accounts' common password, so that any of them can sign in.
@@ -316,10 +416,19 @@ export function seedOrganisation(state, options = {}) {
     employees: [...accounts, ...generated],
     deletedShots,
     byId: (id) => org.employees.find((e) => e.id === Number(id)) ?? null,
-    // The day of one employee at the fake's clock (or `now`), or an empty day outside the window.
+    // The day of one employee at the fake's clock (or `now`): the generated day (empty outside
+    // the window and for the sign-in accounts) with what the employee recorded on it.
     dayAt(employee, dateKey, now = nowMs(state)) {
+      const day = org.generatedDayAt(employee, dateKey, now);
+      const recorded = recordedIndex(state).index.get(employee.email)?.get(dateKey);
+      return recorded ? withRecorded(day, recorded, now, deletedShots) : day;
+    },
+    // Changes whenever an employee records something: for the caches of what HR reads.
+    recordedKey: () => recordedIndex(state).key,
+    // The generated day alone.
+    generatedDayAt(employee, dateKey, now = nowMs(state)) {
       const keys = historyKeys(now);
-      if (dateKey < keys[0] || dateKey > keys.at(-1)) return cutDay({ date: dateKey, leave: null, sessions: [], activity: [], screenshots: [], punches: [] }, now, deletedShots);
+      if (!employee.works || dateKey < keys[0] || dateKey > keys.at(-1)) return cutDay(emptyPlan(dateKey), now, deletedShots);
       const key = `${employee.id}|${dateKey}`;
       let plan = plans.get(key);
       if (!plan) {

@@ -17,19 +17,21 @@ export function register(router, state) {
   const sessionSeconds = (session, now) =>
     session.check_out ? Number(session.total_seconds) || 0 : Math.max(0, Math.floor((now - Date.parse(session.check_in)) / 1000));
 
+  // The employee's record in the organisation (whose generated history they share with HR).
+  const employeeOf = (email) => state.org?.employees.find((e) => e.email === email) ?? { email, works: false };
+
   function dayOf(email, date, now) {
-    const sessions = (state.tracking?.sessions ?? [])
-      .filter((s) => s.email === email && dateKeyOf(Date.parse(s.check_in)) === date)
-      .sort((a, b) => Date.parse(a.check_in) - Date.parse(b.check_in));
+    const day = state.org.dayAt(employeeOf(email), date, now);
+    const sessions = day.sessions;
     const manual = (state.manualHours?.requests ?? []).filter((r) => r.email === email && r.date === date && r.status === 'Approved');
-    const onLeave = (state.leave?.requests ?? []).some((r) => r.email === email && r.date === date && r.status === 'Approved');
+    const onLeave = day.leave !== null;
     const rows = [
       ...sessions.map((s) => ({
         id: s.id,
         source: 'Desktop Agent',
-        start_time: clockTextOf(Date.parse(s.check_in)),
-        stop_time: s.check_out ? clockTextOf(Date.parse(s.check_out)) : null,
-        duration_seconds: sessionSeconds(s, now),
+        start_time: clockTextOf(s.start),
+        stop_time: s.check_out ? clockTextOf(s.end) : null,
+        duration_seconds: s.total_seconds,
         state: s.check_out ? 'Completed' : 'Tracking',
       })),
       ...manual.map((r) => ({
@@ -48,13 +50,14 @@ export function register(router, state) {
       status,
       status_note: onLeave ? 'Approved leave' : null,
       first_start: rows[0]?.start_time ?? null,
-      last_stop: sessions.length && sessions.at(-1).check_out ? clockTextOf(Date.parse(sessions.at(-1).check_out)) : null,
+      last_stop: sessions.length && sessions.at(-1).check_out ? clockTextOf(sessions.at(-1).end) : null,
       total_worked_seconds: worked,
       missing_seconds: onLeave ? 0 : Math.max(0, requiredSeconds - worked),
       sessions: rows,
-      biometric_punches: state.attendance.punches
-        .filter((p) => p.email === email && p.date === date)
-        .map(({ email: _e, date: _d, ...punch }) => punch),
+      biometric_punches: [
+        ...day.punches,
+        ...state.attendance.punches.filter((p) => p.email === email && p.date === date).map(({ email: _e, date: _d, ...punch }) => punch),
+      ],
     };
   }
 
@@ -76,8 +79,12 @@ export function register(router, state) {
     const now = nowMs(state);
     const today = dateKeyOf(now);
     const buckets = new Map();
-    for (const session of state.tracking?.sessions ?? []) {
-      if (session.email !== ctx.user.email) continue;
+    // The sessions recorded, then those of the generated history.
+    const employee = employeeOf(ctx.user.email);
+    const generated = employee.works
+      ? state.historyKeys(now).flatMap((key) => state.org.generatedDayAt(employee, key, now).sessions)
+      : [];
+    for (const session of [...(state.tracking?.sessions ?? []).filter((s) => s.email === ctx.user.email), ...generated]) {
       const start = Date.parse(session.check_in);
       const key = dateKeyOf(start);
       const ageDays = (Date.parse(`${today}T00:00:00Z`) - Date.parse(`${key}T00:00:00Z`)) / 86400000;

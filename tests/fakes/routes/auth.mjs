@@ -124,6 +124,7 @@ export function register(router, state) {
     for (const key of ['full_name', 'joining_date', 'profile_image_url']) {
       if (typeof changes[key] === 'string' || changes[key] === null) ctx.user[key] = changes[key];
     }
+    state.profileChanged?.(ctx.user);
     return { body: profile(ctx.user) };
   });
 }
@@ -143,5 +144,6 @@ async function saveProfileForm(req, ctx, state) {
     state.uploads.set(name, { type: picture.type, bytes: picture.bytes });
     ctx.user.profile_image_url = `/uploads/${name}`;
   }
+  state.profileChanged?.(ctx.user);
   return { body: profile(ctx.user) };
 }

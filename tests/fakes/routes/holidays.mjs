@@ -11,6 +11,10 @@ export function register(router, state) {
     { id: 1, date: '2026-01-15', name: 'Thai Pongal', type: 'Public', category: 'Holiday', status: 'Scheduled', office_leave: true, description: '' },
     { id: 2, date: '2026-04-13', name: 'Sinhala and Tamil New Year Eve', type: 'Mercantile', category: 'Holiday', status: 'Scheduled', office_leave: true, description: 'Office closed' },
     { id: 3, date: '2026-07-20', name: 'Town hall', type: 'Company', category: 'Announcement', status: 'Scheduled', office_leave: false, description: 'All hands in the main hall' },
+    // December's: a built-in holiday HR made an office leave, an announcement and an event.
+    { id: 4, date: '2026-12-23', name: 'Unduwap Full Moon Poya Day', type: 'Public', category: 'Holiday', status: 'Scheduled', office_leave: true, description: 'Office closed' },
+    { id: 5, date: '2026-12-18', name: 'Year-end town hall', type: 'Company', category: 'Announcement', status: 'Scheduled', office_leave: false, description: 'Results of the year and plans for 2027, in the main hall at 3 pm' },
+    { id: 6, date: '2026-12-31', name: 'Office closes early', type: 'Company', category: 'Event', status: 'Scheduled', office_leave: false, description: 'The office closes at 1 pm' },
   ];
   let nextId = 100;
 

@@ -76,7 +76,7 @@ export function register(router, state) {
     if (req.query.get('period') !== 'week') return invalid('period must be week');
     const org = state.org;
     const now = nowMs(state);
-    const team = org.employees.filter((e) => e.works && e.is_active !== false && e.account_role === 'employee');
+    const team = org.employees.filter((e) => e.is_active !== false && e.account_role === 'employee');
     return {
       body: thisWeekKeys(now).map((key) => {
         const worked = team.reduce((sum, employee) => sum + org.dayAt(employee, key, now).workedSeconds, 0);

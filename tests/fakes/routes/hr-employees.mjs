@@ -57,7 +57,8 @@ function withFigures(org, employee, now) {
   const salary = Number(record.salary) || 0;
   return {
     ...record,
-    status: !record.is_active ? 'inactive' : open ? (current?.is_idle ? 'idle' : 'active') : 'inactive',
+    // Idle while the latest segment is idle and still going on.
+    status: !record.is_active ? 'inactive' : open ? (current?.is_idle && Date.parse(current.last_seen) >= now - 60000 ? 'idle' : 'active') : 'inactive',
     workedToday: today.workedSeconds,
     workedWeek: sum(days.filter((d) => d.date >= weekStart), (d) => d.workedSeconds),
     workedMonth: sum(days.filter((d) => d.date >= monthStart), (d) => d.workedSeconds),
@@ -91,11 +92,31 @@ export function register(router, state, options = {}) {
   };
   state.orgChanged = changed;
   const directory = (now) => {
-    const key = String(Math.floor(now / 60000));
+    const key = `${Math.floor(now / 60000)}|${org.recordedKey()}`;
     if (cache.key !== key) cache = { key, list: org.employees.map((e) => withFigures(org, e, now)) };
     return cache.list;
   };
   const userOf = (employee) => state.findUser?.(employee.email) ?? null;
+  // The employee's own profile edits (POST /auth/me) show in the directory.
+  state.profileChanged = (user) => {
+    const employee = org.employees.find((e) => e.email === user.email);
+    if (!employee) return;
+    employee.name = user.full_name;
+    employee.profile_image_url = user.profile_image_url ?? null;
+    if (isDateKey(user.joining_date)) employee.joinedDate = user.joining_date;
+    changed();
+  };
+  // A new e-mail address moves what the employee recorded with it.
+  const moveRecords = (from, to) => {
+    const lists = [state.tracking?.sessions, state.leave?.requests, state.leave?.seeded, state.manualHours?.requests, state.support?.tickets];
+    for (const list of lists) for (const item of list ?? []) if (item.email === from) item.email = to;
+    for (const [installation, email] of state.installations ?? []) if (email === from) state.installations.set(installation, to);
+    if (state.notifications?.has(from)) {
+      state.notifications.set(to, state.notifications.get(from));
+      state.notifications.delete(from);
+    }
+    state.recordedVersion = (state.recordedVersion ?? 0) + 1;
+  };
 
   router.add('GET', '/employees', (req, ctx) => requireHr(ctx) ?? { body: directory(nowMs(state)) });
 
@@ -180,6 +201,7 @@ export function register(router, state, options = {}) {
       if (other) return { status: 400, body: { detail: 'Email already registered' } };
       const user = userOf(employee);
       if (user) user.email = email;
+      if (email !== employee.email) moveRecords(employee.email, email);
       employee.email = email;
     }
     for (const key of ['name', 'role']) if (typeof body[key] === 'string') employee[key] = body[key];
@@ -192,6 +214,7 @@ export function register(router, state, options = {}) {
     if (user) {
       user.full_name = employee.name;
       user.screenshots_enabled = employee.screenshots_enabled;
+      user.joining_date = employee.joinedDate;
     }
     changed();
     return { body: withFigures(org, employee, nowMs(state)) };

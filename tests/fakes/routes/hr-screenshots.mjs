@@ -17,14 +17,13 @@ export function register(router, state) {
   // Worked out once a minute, or again after a deletion.
   let cache = { key: '', groups: [] };
   function library(org, now) {
-    const key = `${Math.floor(now / 60000)}|${org.deletedShots.size}|${org.employees.length}`;
+    const key = `${Math.floor(now / 60000)}|${org.deletedShots.size}|${org.employees.length}|${org.recordedKey()}`;
     if (cache.key !== key) cache = { key, groups: build(org, now) };
     return cache.groups;
   }
 
   function build(org, now) {
     return org.employees
-      .filter((employee) => employee.works)
       .map((employee) => ({
         employee: { id: employee.id, name: employee.name, email: employee.email, role: employee.role },
         screenshots: screenshotsOf(org, employee, now),

@@ -61,7 +61,9 @@ export function register(router, state, options = {}) {
     return request;
   };
   const publicRequest = ({ email, ...request }) => request;
+  // The employee's own days: those filed, then the organisation's seeded days of theirs.
   const mine = (ctx) => state.leave.requests.filter((r) => r.email === ctx.user.email);
+  const mineWithSeeded = (ctx) => [...mine(ctx).reverse(), ...seededRows().filter((r) => r.email === ctx.user.email)];
 
   const seededRows = () => {
     if (!state.leave.seeded) {
@@ -86,7 +88,7 @@ export function register(router, state, options = {}) {
     if (refused) return refused;
     const year = dateKeyOf(nowMs(state)).slice(0, 4);
     const used = (type) =>
-      mine(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
+      mineWithSeeded(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
     const p = state.leave.policy;
     return {
       body: {
@@ -108,7 +110,7 @@ export function register(router, state, options = {}) {
     const refused = requireUser(ctx);
     if (refused) return refused;
     if (isHrUser(ctx)) return { body: [...state.leave.requests.map(hrRow).reverse(), ...seededRows().map(publicRequest)] };
-    return { body: mine(ctx).map(publicRequest).reverse() };
+    return { body: mineWithSeeded(ctx).map(publicRequest) };
   });
 
   router.add('PATCH', '/leave/requests/:id', (req, ctx) => {
@@ -120,6 +122,17 @@ export function register(router, state, options = {}) {
     if (!decisions.includes(body.status)) return invalid('status must be Pending, Approved or Rejected');
     request.status = body.status;
     request.rejection_reason = body.status === 'Rejected' ? String(body.rejection_reason ?? '') : null;
+    state.recordedVersion = (state.recordedVersion ?? 0) + 1;
+    if (request.email && body.status !== 'Pending') {
+      state.notify?.(request.email, {
+        title: `Leave ${body.status.toLowerCase()}`,
+        message: `Your ${request.type} leave on ${request.date} was ${body.status.toLowerCase()}.${request.rejection_reason ? ` Reason: ${request.rejection_reason}` : ''}`,
+        category: 'leave',
+        severity: body.status === 'Approved' ? 'success' : 'warning',
+        created_at: new Date(nowMs(state)).toISOString(),
+        action_url: 'leaves',
+      });
+    }
     return { body: hrRow(request) };
   });
 

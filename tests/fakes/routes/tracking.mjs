@@ -55,6 +55,7 @@ export function register(router, state) {
       session.check_out = iso(now);
       session.total_seconds = Math.max(0, Math.floor((now - Date.parse(session.check_in)) / 1000));
       session.is_active = false;
+      state.recordedVersion = (state.recordedVersion ?? 0) + 1;
     }
     return { body: { session_id: session.id, total_seconds: session.total_seconds } };
   });
@@ -85,8 +86,9 @@ export function register(router, state) {
             recorded_at,
             duration_seconds,
           })),
+        // Without those HR deleted from the library.
         screenshots: tracking.screenshots
-          .filter((s) => s.session_id === session.id)
+          .filter((s) => s.session_id === session.id && !state.org?.deletedShots.has(s.id))
           .map(({ id: shotId, image_path, captured_at, app_context }) => ({ id: shotId, image_path, captured_at, app_context })),
       })),
     };
@@ -166,6 +168,7 @@ export function register(router, state) {
       period.ended_at = iso(now);
       period.duration = Math.max(0, Math.floor((now - Date.parse(period.started_at)) / 1000));
       period.deduction_percentage = deduction ?? null;
+      state.recordedVersion = (state.recordedVersion ?? 0) + 1;
     }
     return { body: { idle_id: period.idle_id, duration: period.duration } };
   });
