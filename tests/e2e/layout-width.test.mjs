@@ -1,38 +1,19 @@
 // No screen scrolls sideways: every tab of both consoles, the biometric module's views and the
 // sign-in screen, in dark and light mode, in Chromium at the program's size (1400 × 900) and at
-// a smaller desktop (1280 × 700), against the fake backend.
+// a smaller desktop (1280 × 700), against the fake backend. (hr-tabs-app.test.mjs makes the same
+// check of the HR console in the real program, whose web view lays some fields out wider.)
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../fakes/backend.mjs';
 import { createHost, launchBrowser, openUi } from './lib/browser.mjs';
 import { openConsole } from './lib/employee-console.mjs';
 import { openHrConsole } from './lib/hr-console.mjs';
+import { sidewaysScrollers } from './lib/sideways.mjs';
 
 const sizes = [
   { width: 1400, height: 900 },
   { width: 1280, height: 700 },
 ];
-
-// What scrolls sideways on the page now: the page itself, or any box that scrolls (overflow-x
-// auto or scroll) whose content is wider than it. Boxes meant to scroll sideways are marked in
-// the page with data-scrolls-sideways.
-function sidewaysScrollers(page) {
-  return page.evaluate(() => {
-    const found = [];
-    const root = document.scrollingElement;
-    if (root.scrollWidth > root.clientWidth + 1) found.push(`the page (${root.scrollWidth} > ${root.clientWidth})`);
-    for (const element of document.querySelectorAll('body *')) {
-      const { overflowX } = getComputedStyle(element);
-      if (overflowX !== 'auto' && overflowX !== 'scroll') continue;
-      if (element.closest('[data-scrolls-sideways]')) continue;
-      if (element.clientWidth > 0 && element.scrollWidth > element.clientWidth + 1) {
-        const name = element.getAttribute('aria-label') || String(element.className) || element.tagName;
-        found.push(`${name} (${element.scrollWidth} > ${element.clientWidth})`);
-      }
-    }
-    return found;
-  });
-}
 
 // The consoles run on a paused fake clock (no animation frames): a short wait of real time lets
 // the charts' resize observers draw.
