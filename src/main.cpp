@@ -10,6 +10,7 @@
 #include "assets/asset_table.h"
 #include "commands/dispatch.h"
 #include "framework/application.h"
+#include "platform/sound_output.h"
 #include "screenshot/cloudinary_upload.h"
 
 namespace {
@@ -45,6 +46,7 @@ void* build_context_thread(void* data) {
 int main() {
   // Before any thread starts and before the web context could hand the environment on.
   vz::take_media_secret_from_environment();
+  vz::platform::quiet_media_without_sound_output();
   vz::framework::ApplicationBuilder builder;
   builder
       .plugin([](const vz::framework::AppContext& c) { return vz::framework::make_http_plugin(c); })

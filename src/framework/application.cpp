@@ -30,7 +30,11 @@ Error ApplicationBuilder::run(AppContext context) {
   gtk_disable_setlocale();
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  // The window's class (WM_CLASS) names the desktop entry, so the desktop shows its icon. GTK
+  // derives the class from the program name while it starts; it is set again after that.
+  g_set_prgname(VZ_WINDOW_CLASS);
   if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  gdk_set_program_class(VZ_WINDOW_CLASS);
 
   g_app = new AppState();
   g_app->page_prefix = context.config.app_origin + "/";

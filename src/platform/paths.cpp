@@ -20,7 +20,16 @@ Result<std::filesystem::path> app_data_dir(std::string_view identifier) {
   return std::filesystem::path(data) / std::string(identifier);
 }
 
-Result<std::filesystem::path> download_dir() { return special_dir(G_USER_DIRECTORY_DOWNLOAD); }
+Result<std::filesystem::path> download_dir() {
+  auto named = special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (named) return named;
+  // A new account, a server image or a minimal desktop has no user-dirs.dirs; desktop programs
+  // save into ~/Downloads all the same.
+  const char* home = g_get_home_dir();
+  if (home == nullptr || *home != '/') return named;
+  return std::filesystem::path(home) / "Downloads";
+}
+
 Result<std::filesystem::path> document_dir() { return special_dir(G_USER_DIRECTORY_DOCUMENTS); }
 
 }  // namespace vz::platform

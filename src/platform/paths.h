@@ -10,8 +10,10 @@ namespace vz::platform {
 
 // $XDG_DATA_HOME/<identifier>, by default ~/.local/share/<identifier>.
 Result<std::filesystem::path> app_data_dir(std::string_view identifier);
-// The XDG user directories; an error when the folder is not configured.
+// The XDG Downloads folder; where the user directories name none, ~/Downloads (which need not
+// exist yet). An error only when the home folder is unknown too.
 Result<std::filesystem::path> download_dir();
+// The XDG Documents folder; an error when the user directories name none.
 Result<std::filesystem::path> document_dir();
 
 }  // namespace vz::platform

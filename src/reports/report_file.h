@@ -18,8 +18,9 @@ std::string sanitize_report_file_name(std::string_view requested);
 // The sanitised name with ".pdf" appended unless it already ends with exactly ".pdf".
 std::string report_file_name(std::string_view requested);
 
-// The user's Downloads folder, or the Documents folder when Downloads is unknown, as an absolute
-// path. Fails with "Unable to resolve Downloads directory: " and the resolver's error text.
+// The user's Downloads folder (~/Downloads where the user directories name none), or the
+// Documents folder when even that is unknown, as an absolute path. Fails with "Unable to resolve
+// Downloads directory: " and the resolver's error text.
 Result<std::filesystem::path> resolve_report_folder(const AppHandle& app);
 
 // Creates the folder and any missing parents; an existing folder is fine. Fails with

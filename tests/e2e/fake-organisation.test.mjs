@@ -209,6 +209,16 @@ describe('one organisation for both consoles', () => {
     assert.deepEqual([items[0].title, items[0].action_url], ['Leave approved', 'leaves']);
     assert.equal((await call(hr, 'GET', `/attendance/day?employee_id=${record.id}&date_value=2026-12-18`)).body.status, 'Leave');
 
+    // HR's quotas are the employee's policy; an HR decision on manual hours reaches them too.
+    await call(hr, 'PUT', '/settings', { ...(await call(hr, 'GET', '/settings')).body, annualLeaveTotal: 10 });
+    assert.equal((await call(employee, 'GET', '/leave/policy')).body.annualTotal, 10);
+    assert.equal((await call(employee, 'GET', '/leave/balance')).body.annual, 10);
+    const hours = await call(employee, 'POST', '/hours/manual-requests', { date: '2026-12-15', start_time: '09:00', end_time: '10:00', hours: 1, reason: 'Client visit' });
+    await call(hr, 'PATCH', `/hours/hr/manual-requests/${hours.body.id}`, { status: 'Approved' });
+    assert.equal((await call(employee, 'GET', '/hours/manual-requests')).body[0].status, 'Approved');
+    assert.equal((await call(employee, 'GET', '/notifications')).body.items[0].action_url, 'manual-hours');
+    assert.equal((await call(hr, 'GET', `/attendance/day?employee_id=${record.id}&date_value=2026-12-15`)).body.status, 'Manual');
+
     // December's calendar has stored items, an office leave among them.
     const december = (await call(employee, 'GET', '/holidays')).body.filter((h) => h.date.startsWith('2026-12'));
     assert.ok(december.some((h) => h.category === 'Holiday' && h.office_leave === true));

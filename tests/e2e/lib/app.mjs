@@ -137,6 +137,8 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
         await sleep(50);
       }
     },
+    // What the driver and the program it started wrote to standard error so far.
+    output: () => driverLog,
     // The program's process id (the driver's child).
     pid: () => childrenOf(driver.pid)[0],
     async close() {

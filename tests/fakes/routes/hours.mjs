@@ -59,6 +59,14 @@ export function register(router, state) {
     if (!['Approved', 'Rejected'].includes(status)) return invalid('status must be Approved or Rejected');
     if (status === 'Rejected' && !(typeof reason === 'string' && reason.trim())) return invalid('A rejection reason is required');
     Object.assign(request, { status, rejection_reason: reason ?? '', approved_at: status === 'Approved' ? new Date(nowMs(state)).toISOString() : null });
+    state.notify?.(request.email, {
+      title: `Manual hours ${status.toLowerCase()}`,
+      message: `Your ${request.hours} h on ${request.date} were ${status.toLowerCase()}.${status === 'Rejected' ? ` Reason: ${reason}` : ''}`,
+      category: 'attendance',
+      severity: status === 'Approved' ? 'success' : 'warning',
+      created_at: new Date(nowMs(state)).toISOString(),
+      action_url: 'manual-hours',
+    });
     return { body: hrView(request) };
   });
 

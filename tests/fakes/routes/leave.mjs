@@ -81,7 +81,23 @@ export function register(router, state, options = {}) {
   };
   state.leave.find = (id) => [...state.leave.requests, ...seededRows()].find((r) => String(r.id) === String(id)) ?? null;
 
-  router.add('GET', '/leave/policy', (req, ctx) => requireUser(ctx) ?? { body: state.leave.policy });
+  // The quotas HR keeps in the company settings (routes/hr-settings.mjs) are the policy the
+  // employee reads.
+  const policy = () => {
+    const settings = state.companySettings ?? {};
+    const quota = (key, fallback) => (Number.isFinite(settings[key]) ? settings[key] : fallback);
+    const p = state.leave.policy;
+    const annualTotal = quota('annualLeaveTotal', p.annualTotal);
+    const casualTotal = quota('casualLeaveTotal', p.casualTotal);
+    const medicalLeaveTotal = quota('medicalLeaveTotal', p.medicalLeaveTotal);
+    const shortLeaveTotal = quota('shortLeaveTotal', p.shortLeaveTotal);
+    const shortLeaveHours = quota('shortLeaveHours', p.shortLeaveHours);
+    const same = annualTotal === p.annualTotal && casualTotal === p.casualTotal && medicalLeaveTotal === p.medicalLeaveTotal && shortLeaveTotal === p.shortLeaveTotal;
+    const description = same ? p.description : `${annualTotal} annual, ${casualTotal} casual and ${medicalLeaveTotal} medical days a year; ${shortLeaveTotal} short leaves a month.`;
+    return { annualTotal, casualTotal, shortLeaveTotal, shortLeaveHours, medicalLeaveTotal, description };
+  };
+
+  router.add('GET', '/leave/policy', (req, ctx) => requireUser(ctx) ?? { body: policy() });
 
   router.add('GET', '/leave/balance', (req, ctx) => {
     const refused = requireUser(ctx);
@@ -89,7 +105,7 @@ export function register(router, state, options = {}) {
     const year = dateKeyOf(nowMs(state)).slice(0, 4);
     const used = (type) =>
       mineWithSeeded(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
-    const p = state.leave.policy;
+    const p = policy();
     return {
       body: {
         annual: p.annualTotal,
