@@ -10,7 +10,7 @@ export function ScreenshotPreview({ shot, onClose }: { shot: HrScreenshot; onClo
         <div className="hr-dialog-head">
           <div>
             <p className="hr-strong">{shot.active_app || 'Screenshot'}</p>
-            <p className="hr-muted">{captureTimeText(shot)}</p>
+            <p className="hr-shot-preview-time">{captureTimeText(shot)}</p>
           </div>
           <button type="button" className="hr-dialog-close" aria-label="Close preview" onClick={onClose}>
             ✕
