@@ -35,10 +35,8 @@ export function axeWalk(page, { label, shotsDir } = {}) {
         style.textContent = css;
         document.head.append(style);
       }, stillCss);
-      const t0 = Date.now();
       // Legacy mode runs axe in this page only; the default opens a page of its own for every run.
       const result = await new AxeBuilder({ page }).setLegacyMode(true).withTags(wcagTags).analyze();
-      if (process.env.VZ_AXE_TIMING) console.log(`${screen}: ${Date.now() - t0} ms`);
       screens.push(screen);
       for (const rule of result.violations) {
         for (const node of rule.nodes) {
