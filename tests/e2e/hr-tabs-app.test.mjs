@@ -1,10 +1,12 @@
 // Every tab of the HR console in the real program under Xvfb, driven through WebKitWebDriver: an
 // HR user signs in and opens each tab once; each draws its own content, and the page reports no
-// error meanwhile (the fake backend answers every route, so a failed load is a fault too).
+// error meanwhile (the fake backend answers every route, so a failed load is a fault too). Then no
+// tab scrolls sideways at the window's size, in dark and in light mode.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageText } from './lib/employee-app.mjs';
 import { consoleErrors, headingText, openHrTab, signInHr, startHrProgram, textShown, watchConsoleErrors } from './lib/hr-app.mjs';
+import { sidewaysScript } from './lib/sideways.mjs';
 
 const region = (label) => `document.querySelector(${JSON.stringify(`[aria-label="${label}"]:not([role="tab"])`)})`;
 
@@ -47,5 +49,17 @@ describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_A
       await openHrTab(app, name, drawn);
       assert.deepEqual(await consoleErrors(app), [], `no error in the page after opening ${name}`);
     }
+  });
+
+  it('scrolls no tab sideways, in dark and in light mode', async () => {
+    const wide = [];
+    for (const theme of ['dark', 'light']) {
+      if (theme === 'light') await app.execute(`document.querySelector('[aria-label="Switch to light mode"]').click();`);
+      for (const [name, drawn] of tabs) {
+        await openHrTab(app, name, drawn);
+        for (const box of await app.execute(sidewaysScript)) wide.push(`${theme} ${name}: ${box}`);
+      }
+    }
+    assert.deepEqual(wide, []);
   });
 });

@@ -34,7 +34,14 @@ export function CalendarDialog({ tab, isDarkMode }: { tab: CalendarTabState; isD
             Cancel
           </button>
           <button type="button" className="hr-primary" disabled={saving} onClick={() => void tab.saveCalendarItem()}>
-            {saving ? 'Saving...' : 'Save Calendar Item'}
+            {saving ? (
+              <>
+                <span className="hr-inline-spinner" aria-hidden="true" />
+                Saving...
+              </>
+            ) : (
+              'Save Calendar Item'
+            )}
           </button>
         </>
       }

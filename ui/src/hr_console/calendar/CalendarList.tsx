@@ -82,7 +82,7 @@ export function CalendarList({ items, filters, onFilter, savingKey, onToggle, on
             const official = item.source === 'Official';
             return (
               <tr key={`${item.id}|${calendarItemKey(item)}`}>
-                <td className="hr-mono">{item.date}</td>
+                <td className="hr-mono hr-cal-date">{item.date}</td>
                 <td className="hr-strong">{item.name}</td>
                 <td title={item.description}>{item.description || '-'}</td>
                 <td>

@@ -22,7 +22,14 @@ export function ManualDecisionDialogs({ panel }: { panel: ManualHoursState }) {
                 Cancel
               </button>
               <button type="button" className="hr-danger" disabled={busy} onClick={() => void panel.confirmDelete()}>
-                {busy ? 'Deleting...' : 'Delete Entry'}
+                {busy ? (
+                  <>
+                    <span className="hr-inline-spinner" aria-hidden="true" />
+                    Deleting...
+                  </>
+                ) : (
+                  'Delete Entry'
+                )}
               </button>
             </>
           }

@@ -72,10 +72,10 @@ export function ManualEntryCard({ entry, employee, acting, onEdit, onDelete, onA
         )}
         {!hr && entry.status === 'Pending' && (
           <>
-            <button type="button" className="hr-secondary" disabled={acting} onClick={onReject}>
+            <button type="button" className="hr-reject" disabled={acting} onClick={onReject}>
               Reject
             </button>
-            <button type="button" className="hr-primary" disabled={acting} onClick={onApprove}>
+            <button type="button" className="hr-approve" disabled={acting} onClick={onApprove}>
               {acting && <span className="hr-inline-spinner" aria-hidden="true" />}
               Approve
             </button>

@@ -27,7 +27,8 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
         <ResponsiveContainer width="100%" height={260} {...productivitySize}>
           <BarChart data={productivityBars(tracked)}>
             <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
-            <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 12, fontWeight: 700 }} />
+            {/* Every name, slanted so that twelve fit beside each other. */}
+            <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 12, fontWeight: 700 }} interval={0} angle={-30} textAnchor="end" height={56} />
             <YAxis domain={[0, 100]} stroke={style.axis} />
             <Tooltip contentStyle={style.tooltip} />
             <Legend wrapperStyle={style.legend} />
@@ -44,7 +45,8 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
           <ResponsiveContainer width="100%" height={260} {...hoursSize}>
             <LineChart data={teamHours}>
               <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
-              <XAxis dataKey="day" stroke={style.axis} />
+              {/* Room at both ends for the first and last day's dots. */}
+              <XAxis dataKey="day" stroke={style.axis} padding={{ left: 12, right: 12 }} />
               <YAxis domain={[0, teamHoursAxisMax(teamHours)]} stroke={style.axis} tickFormatter={hoursTick} />
               <Tooltip contentStyle={style.tooltip} />
               <Line type="monotone" dataKey="hours" name="Avg Hours" stroke="#F39200" strokeWidth={3} dot={{ r: 5, fill: '#F39200' }} isAnimationActive={false} />

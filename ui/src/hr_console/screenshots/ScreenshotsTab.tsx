@@ -28,7 +28,7 @@ export function ScreenshotsTab({ ctx, tab: shots }: { ctx: HrConsoleContext; tab
           <h2>{group ? shortDisplayName(group.employee.name) : 'Screenshot Library'}</h2>
           <p className="hr-muted">{inEmployee ? 'Review and manage this employee screenshots.' : 'Select an employee to view their screenshots.'}</p>
         </div>
-        <div className="hr-toolbar">
+        <div className="hr-toolbar hr-shot-toolbar">
           {inEmployee && (
             <button type="button" className="hr-secondary" onClick={shots.backToLibrary}>
               Back to Employees

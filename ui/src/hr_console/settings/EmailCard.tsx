@@ -33,7 +33,7 @@ export function EmailCard({ tab }: { tab: SettingsTabState }) {
       {tab.emailLoading ? (
         <p className="hr-muted">Loading email settings...</p>
       ) : (
-        <form className="hr-settings-fields" autoComplete="off" onSubmit={(event) => event.preventDefault()}>
+        <form className="hr-settings-fields hr-settings-email-fields" autoComplete="off" onSubmit={(event) => event.preventDefault()}>
           <label className="hr-field">
             <span className="hr-label">Sender Gmail Address</span>
             <input type="email" placeholder="notifications@yourcompany.com" value={email.senderEmail} onChange={(event) => tab.editEmail({ senderEmail: event.target.value })} />
@@ -53,7 +53,7 @@ export function EmailCard({ tab }: { tab: SettingsTabState }) {
             <span className="hr-label">Primary HR Receiving Email</span>
             <input type="email" placeholder="hr@yourcompany.com" value={email.hrRecipientEmail} onChange={(event) => tab.editEmail({ hrRecipientEmail: event.target.value })} />
           </label>
-          <label className="hr-field">
+          <label className="hr-field hr-settings-wide-field">
             <span className="hr-label">Additional HR Recipients</span>
             <input placeholder="manager@yourcompany.com, payroll@yourcompany.com" value={email.additionalRecipients} onChange={(event) => tab.editEmail({ additionalRecipients: event.target.value })} />
           </label>
