@@ -1,15 +1,16 @@
 // The saved-report road in the real program under Xvfb, driven through WebKitWebDriver: an HR
 // user signs in, opens Reports and saves both reports; the PDFs land in the Downloads folder of
 // the program's user (a temporary folder named by the XDG user directories) and their text
-// shows the employees and the figures the fake backend served.
+// shows the employees and the figures the fake backend served. On a new account, whose user
+// directories name no Downloads folder, the report goes to ~/Downloads, made for it.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, rmSync } from 'node:fs';
+import { existsSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
 import { clickButton, pageText } from './lib/employee-app.mjs';
-import { openReportsTab, reportHome, shownAfter, signInHr } from './lib/hr-app.mjs';
+import { openReportsTab, reportHome, shownAfter, signInHr, startHrProgram } from './lib/hr-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 const hours = (seconds) => `${Math.floor(Math.max(0, seconds) / 3600)}h ${String(Math.floor((Math.max(0, seconds) % 3600) / 60)).padStart(2, '0')}m`;
@@ -76,5 +77,27 @@ describe('the saved-report road in the real program', { skip: !process.env.VZ_AP
     const someone = backend.state.org.employees.at(-1);
     assert.ok(details.includes(someone.email), `the details of ${someone.name}`);
     assert.ok(details.includes(`LKR ${someone.salary.toLocaleString('en-US')}`));
+  });
+});
+
+// A new account: no user-dirs.dirs names a Downloads folder, and ~/Downloads does not exist yet.
+describe('a report saved in a home without user directories', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
+  let run;
+  before(async () => {
+    run = await startHrProgram('vz-new-account-', { userDirs: false });
+  });
+  after(() => run?.close());
+
+  it('lands in ~/Downloads, made for it', async () => {
+    const { app, backend, place } = run;
+    assert.ok(!existsSync(place.downloads));
+    await signInHr(app);
+    await openReportsTab(app);
+    await clickButton(app, 'Generate Employee Details PDF');
+    await app.waitFor(pageText('Employee details PDF saved to '), 30_000);
+    const saved = await shownAfter(app, 'Employee details PDF saved to ');
+    assert.equal(saved, join(place.home, 'Downloads', 'veraro-zuzova-employee-details-all-employees.pdf'));
+    assert.ok(pdfText(saved).includes(backend.state.org.employees[0].email));
+    assert.deepEqual(readdirSync(place.downloads), ['veraro-zuzova-employee-details-all-employees.pdf']);
   });
 });

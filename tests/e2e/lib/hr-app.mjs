@@ -8,20 +8,23 @@ import { clickButton, pageText } from './employee-app.mjs';
 import { startBackend } from '../../fakes/backend.mjs';
 
 // A home of its own for the program, whose Downloads folder is `downloads`, in the organisation's
-// zone and an English locale.
-export function reportHome(prefix) {
+// zone and an English locale. Without `userDirs` no user-dirs.dirs names the folder, as on a new
+// account.
+export function reportHome(prefix, { userDirs = true } = {}) {
   const home = realpathSync(mkdtempSync(join(tmpdir(), prefix)));
   const downloads = join(home, 'Downloads');
   mkdirSync(join(home, '.config'), { recursive: true });
-  writeFileSync(join(home, '.config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n`);
+  if (userDirs) {
+    writeFileSync(join(home, '.config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n`);
+  }
   // The web view's default locale follows LANG: en-US writes 185,000 where C writes 185000.
   const env = { HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo', LANG: 'en_US.UTF-8' };
   return { home, downloads, env };
 }
 
 // The fake backend on its fixed port and the program in a home of its own; `close` ends both.
-export async function startHrProgram(prefix) {
-  const run = { backend: await startBackend({ port: 8000 }), place: reportHome(prefix) };
+export async function startHrProgram(prefix, homeOptions) {
+  const run = { backend: await startBackend({ port: 8000 }), place: reportHome(prefix, homeOptions) };
   run.close = async () => {
     await run.app?.close();
     await run.backend.close();
