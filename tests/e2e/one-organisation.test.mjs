@@ -54,7 +54,7 @@ describe('one organisation in both consoles', () => {
       await hr.openTab('Attendance');
       await page.getByRole('button', { name: 'Select Employee' }).click();
       await page.getByRole('searchbox', { name: 'Search employees' }).fill('employee@');
-      await page.getByRole('option', { name: /NIMAL PERERA/ }).getByRole('button').click();
+      await page.getByRole('list', { name: 'Employees' }).getByRole('button', { name: /NIMAL PERERA/ }).click();
       const sessions = page.getByRole('region', { name: 'Tracking Sessions' });
       await sessions.getByText('Nimal Perera · 2026-07-13').waitFor();
       await page.getByText('1 sessions').waitFor();
