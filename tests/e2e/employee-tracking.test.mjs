@@ -141,8 +141,10 @@ describe('employee console: tracked time', () => {
       await startTracking(ui);
       ui.host.calls.length = 0;
       await ui.setTimeZone('Europe/London');
-      await ui.advance(5_000);
-      await ui.waitForRequests('POST', '/tracking/stop');
+      // The zone is read every 5 s and the gate follows 500 ms after the read: page time moves in
+      // small steps so that the stop the read starts goes out before the gate, as it does in real time.
+      await ui.advance(5_000, 100);
+      await ui.advanceUntil(() => ui.requests('POST', '/tracking/stop').length >= 1, '1 × POST /tracking/stop');
       await waitUntil(() => ui.host.callsOf('stop_screenshot_loop').length >= 1, 'the host flags');
       assert.deepEqual(hostOrder(ui).slice(0, 2), ['stop_tracking', 'stop_screenshot_loop']);
       assert.equal(backend.state.tracking.sessions[0].is_active, false);
