@@ -118,6 +118,37 @@ TEST(TerminalScope, ATerminalRequestNeverReachesAnotherOrigin) {
   EXPECT_EQ(canary.connections(), 1);
 }
 
+// A terminal server that redirects elsewhere (the backend, or an address that reads as port 81
+// to a URL parser other than libcurl's) is not followed there, even by a request that asks for
+// redirects to be followed: the target is held to the terminal scope too.
+TEST(TerminalScope, ARedirectOffTheScopeIsNotFollowed) {
+  LocalHttpServer canary([](const auto&) { return LocalHttpServer::reply(200, "canary"); });
+  const std::string port = std::to_string(canary.port());
+  const std::vector<std::string> targets = {
+      canary.base() + "/iclock/api/terminals/",
+      "http://localhost:" + port + "/iclock/api/terminals/",
+      "http://127.0.0.1:81\\@127.0.0.1:" + port + "/iclock/api/terminals/",
+  };
+  for (const std::string& target : targets) {
+    LocalHttpServer terminal_server([&](const auto&) {
+      return LocalHttpServer::reply(302, "", "Location: " + target + "\r\n");
+    });
+    const AllowList general({canary.base() + "/**", "http://localhost:" + port + "/**"});
+    const AllowList terminal({terminal_server.base() + "/**"});
+    HttpRequest request;
+    request.url = terminal_server.base() + "/iclock/api/terminals/?page=1&limit=100";
+    request.headers = {{"Authorization", "Token terminal-token"}};
+    request.follow_redirects = true;
+    auto scope = request_scope(request, true, {&general, &terminal});
+    ASSERT_TRUE(scope.ok()) << scope.error();
+    EXPECT_EQ(*scope, &terminal);
+    auto response = perform_http(request, *scope);
+    EXPECT_FALSE(response.ok()) << target;
+    EXPECT_EQ(terminal_server.connections(), 1) << target;
+  }
+  EXPECT_EQ(canary.connections(), 0);
+}
+
 // A terminal server on the scope gets the request, token included.
 TEST(TerminalScope, ARequestOnTheScopeGoesWithItsToken) {
   LocalHttpServer server([](const auto&) { return LocalHttpServer::reply(200, "{}"); });
