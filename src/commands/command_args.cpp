@@ -7,6 +7,14 @@
 namespace vz {
 namespace {
 
+void wipe_texts(Json& value) {
+  if (value.is_string()) {
+    wipe_text(value.get_ref<std::string&>());
+  } else if (value.is_structured()) {
+    for (Json& item : value) wipe_texts(item);
+  }
+}
+
 Result<const Json*> find_arg(std::string_view command, std::string_view key,
                              const std::optional<Json>& args) {
   if (!args) {
@@ -89,6 +97,10 @@ Result<std::string> take_text_arg(std::string_view command, std::string_view key
   std::string taken = std::move(stored);
   wipe_text(stored);
   return taken;
+}
+
+void wipe_arg_texts(std::optional<Json>& args) {
+  if (args) wipe_texts(*args);
 }
 
 Result<std::optional<std::string>> read_optional_text_arg(std::string_view command,

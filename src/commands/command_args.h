@@ -27,6 +27,9 @@ Result<std::optional<std::string>> read_optional_text_arg(std::string_view comma
 // holds (a short text is copied, not moved) is zeroed. For secrets: no copy stays in `args`.
 Result<std::string> take_text_arg(std::string_view command, std::string_view key,
                                   std::optional<Json>& args);
+// Zeroes every text in `args`, however deep, in place: the arguments of a call that is dropped
+// without running may hold a secret that its body would have wiped.
+void wipe_arg_texts(std::optional<Json>& args);
 // A required value of any JSON type (the report payloads decode it further), not copied: it lives
 // as long as `args`.
 Result<const Json*> read_value_arg(std::string_view command, std::string_view key,

@@ -175,11 +175,15 @@ bool dispatch_command(CommandCall& call) {
   }
   if (uses_keyring(*command)) {
     // Answered from the keyring's worker when the keyring has answered. A call whose page is
-    // gone by the time its turn comes is dropped unanswered.
+    // gone by the time its turn comes is dropped unanswered, its arguments (a credential it was
+    // to save) zeroed first.
     auto queued = std::make_shared<CommandCall>(std::move(call));
     const auto queued_at = std::chrono::steady_clock::now();
     runtime::spawn_keyring_task([command = *command, queued, queued_at] {
-      if (queued->page_waits && !queued->page_waits()) return;
+      if (queued->page_waits && !queued->page_waits()) {
+        wipe_arg_texts(queued->args);
+        return;
+      }
       const platform::QueuedKeyringCall mark(queued_at);
       try {
         const std::string name = queued->name;

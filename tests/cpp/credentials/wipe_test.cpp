@@ -88,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{"bytes_2048", std::string(2048, 'k')}),
     [](const auto& info) { return info.param.name; });
 
+// The arguments of a call dropped unrun: every text zeroed where it lies, nested ones included.
+TEST(SecretArgument, ADroppedCallsArgumentsAreZeroedInPlace) {
+  const std::string secret(200, 'k');
+  std::optional<Json> args = Json{{"credential", secret}, {"more", Json::array({secret, 7})}};
+  const std::string& top = (*args)["credential"].get_ref<const std::string&>();
+  const std::string& nested = (*args)["more"][0].get_ref<const std::string&>();
+  const char* top_buffer = top.data();
+  const char* nested_buffer = nested.data();
+  wipe_arg_texts(args);
+  EXPECT_TRUE(zeros(top_buffer, secret.size()));
+  EXPECT_TRUE(zeros(nested_buffer, secret.size()));
+  EXPECT_EQ((*args)["more"][1], 7);
+  std::optional<Json> none;
+  wipe_arg_texts(none);  // a call without arguments
+}
+
 TEST(SecretArgument, OtherArgumentsAreLeftAlone) {
   std::optional<Json> args = Json{{"credential", 5}};
   auto taken = take_text_arg("save_biometric_connector_credential", "credential", args);
