@@ -19,7 +19,9 @@ args=()
 for setting in VZ_API_BASE_URL VZ_BACKEND_HOST VZ_UPDATE_ENDPOINT VZ_UPDATER_PUBKEY \
                VZ_DESIGNATED_HR_EMAIL VZ_DEFAULT_SMTP_HOST VZ_TERMINAL_SERVER_URL CLOUDINARY_API_HOST \
                CLOUDINARY_DELIVERY_HOST CLOUDINARY_CLOUD_NAME CLOUDINARY_API_KEY; do
-  if [ -n "${!setting:-}" ]; then args+=("-D$setting=${!setting}"); fi
+  # A setting absent from the environment goes back to its development default, so a build made
+  # earlier for a real backend does not linger in the build for the fakes.
+  if [ -n "${!setting:-}" ]; then args+=("-D$setting=${!setting}"); else args+=("-U$setting"); fi
 done
 # Only this development build, made for the fakes, may trust the fake media host's certificates.
 cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF \

@@ -126,8 +126,12 @@ Status install_executable(std::string_view executable, const std::filesystem::pa
   struct stat current {};
   mode_t mode = 0755;
   if (stat(target.c_str(), &current) == 0) mode = current.st_mode & 07777;
-  std::string temp =
-      (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  // Appended piece by piece: GCC 12 at -O2 and above warns (-Wrestrict, a false alarm) on
+  // "." + std::string&&.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".update-XXXXXX";
+  std::string temp = (target.parent_path() / name).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) return fail("Unable to install update: " + errno_text(errno));
   auto abandon = [&](int error) {

@@ -47,8 +47,10 @@ describe('accessibility of every screen', () => {
     it(`passes the WCAG A and AA rules in ${theme} mode`, async () => {
       backend.reset();
       backend.state.now = () => clock.getTime();
-      // The day's punches on the terminal: one employee still in, one with a checkout missing.
-      for (const [code, time] of [['E001', '08:01'], ['E002', '08:15'], ['E001', '12:00']]) {
+      // The day's punches on the terminal, neither employee punched out yet: E001 (the walk's
+      // employee, whose desktop tracking stops before HR looks, which raises the tracking alert)
+      // back from lunch, E002 in since the morning.
+      for (const [code, time] of [['E001', '08:01'], ['E002', '08:15'], ['E001', '12:00'], ['E001', '12:30']]) {
         backend.state.addBiometricPunch({ emp_code: code, punch_time: `2026-12-16T${time}:00+05:30` });
       }
       const host = walkHost(terminal);
@@ -188,6 +190,11 @@ describe('accessibility of every screen', () => {
         await walk.check('HR console, Workforce Intelligence date popup');
         await page.keyboard.press('Escape');
 
+        // An entry HR made itself, for the delete confirmation.
+        backend.state.addManualHours('second@veraro.test', {
+          date: '2026-12-15', start_time: '09:00', end_time: '10:30', hours: 1.5, reason: 'Quarterly planning',
+          status: 'Approved', entry_source: 'hr', created_by_name: 'Designated HR',
+        });
         await hrTab('Attendance');
         await walk.check('HR console, Attendance');
         await page.getByRole('button', { name: 'Select Employee' }).click();
@@ -200,6 +207,10 @@ describe('accessibility of every screen', () => {
         await page.getByRole('region', { name: 'Manual Hours & Requests' }).getByRole('button', { name: 'Reject' }).first().click();
         await walk.check('HR console, Reject Manual Hours');
         await closeDialog('Reject Manual Hours');
+        await page.getByRole('region', { name: 'Manual Hours & Requests' }).getByRole('listitem').filter({ hasText: 'Quarterly planning' })
+          .getByRole('button', { name: 'Delete' }).click();
+        await walk.check('HR console, Delete Manual Hours');
+        await closeDialog('Delete Manual Hours?');
 
         await hrTab('Screenshots');
         await walk.check('HR console, Screenshot Library');
@@ -281,6 +292,20 @@ describe('accessibility of every screen', () => {
         await page.getByRole('button', { name: 'History' }).first().click();
         await walk.check('biometric, Punch History');
         await closeDialog('Punch History');
+        await page.getByRole('button', { name: /activity tracking has stopped/ }).first().click();
+        await shown(dialog('Tracking History'));
+        await walk.check('biometric, Tracking History');
+        await closeDialog('Tracking History');
+        // A checkout set by hand, then the record's edit history.
+        await page.getByRole('button', { name: 'Set checkout' }).first().click();
+        await page.getByLabel('Checkout time').fill('17:30');
+        await shown(page.getByLabel('Activity tracking sessions'));
+        await walk.check('biometric, checkout correction');
+        await page.getByRole('button', { name: 'Save', exact: true }).click();
+        await page.getByRole('button', { name: /^HR manually adjusted this record/ }).first().click();
+        await shown(dialog('Edit History').getByRole('heading', { name: 'Manual attendance adjustments' }));
+        await walk.check('biometric, Edit History');
+        await closeDialog('Edit History');
 
         assert.equal(walk.violations.length, 0, `${walk.violations.length} violations on ${new Set(walk.violations.map((v) => v.screen)).size} of ${walk.screens.length} screens:\n${walk.report()}`);
       } finally {

@@ -232,6 +232,24 @@ describe('one organisation for both consoles', () => {
     assert.equal((await call(hr, 'GET', '/employees')).body.find((e) => e.id === record.id).name, 'Nimal Perera');
   });
 
+  it('shows the employee\'s ticket and manual hours in HR\'s lists, and HR\'s calendar and screenshot policy to the employee', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const hr = await login('hr@veraro.test', 'hr');
+    const { id } = backend.state.org.employees.find((e) => e.email === 'employee@veraro.test');
+    const ticket = await call(employee, 'POST', '/support/ticket', { subject: 'Laptop fan', description: 'Loud after lunch.', priority: 'medium' });
+    const tickets = (await call(hr, 'GET', '/support/hr/tickets')).body;
+    assert.deepEqual(tickets.filter((t) => t.id === ticket.body.id).map((t) => [t.employee_id, t.employee_name, t.subject, t.status]), [[id, 'Nimal Perera', 'Laptop fan', 'Open']]);
+    const hours = await call(employee, 'POST', '/hours/manual-requests', { date: '2026-12-14', start_time: '18:00', end_time: '19:30', hours: 1.5, reason: 'Release support' });
+    const requests = (await call(hr, 'GET', '/hours/hr/manual-requests')).body;
+    assert.deepEqual(requests.filter((r) => r.id === hours.body.id).map((r) => [r.employee_id, r.status, r.hours]), [[id, 'Pending', 1.5]]);
+
+    const added = await call(hr, 'POST', '/holidays', { date: '2026-12-26', name: 'Company day off', type: 'Company', category: 'Holiday', office_leave: true });
+    assert.equal(added.status, 201);
+    assert.ok((await call(employee, 'GET', '/holidays')).body.some((h) => h.id === added.body.id && h.office_leave === true));
+    await call(hr, 'PATCH', '/employees/screenshot-policy', { employee_ids: [id], screenshots_enabled: false });
+    assert.equal((await call(employee, 'GET', '/auth/me')).body.screenshots_enabled, false);
+  });
+
   it('shows a generated employee the seeded days HR sees, and moves their records with a new e-mail', async () => {
     const hr = await login('hr@veraro.test', 'hr');
     const pending = (await call(hr, 'GET', '/leave/requests')).body.find((r) => r.status === 'Pending');

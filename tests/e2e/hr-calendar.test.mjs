@@ -69,7 +69,10 @@ describe('HR holiday calendar', () => {
       await dialog.getByRole('button', { name: /^Date/ }).click();
       await page.getByRole('button', { name: '2026-12-18', exact: true }).click();
       await dialog.getByPlaceholder('e.g. Staff meeting reminder').fill('Year-end party');
+      // A slow save shows its spinner beside "Saving...".
+      backend.fail({ method: 'POST', path: '/holidays', delayMs: 1500, times: 1 });
       await dialog.getByRole('button', { name: 'Save Calendar Item' }).click();
+      await dialog.getByRole('button', { name: 'Saving...' }).locator('.hr-inline-spinner').waitFor();
       await dialog.getByText('Calendar item added successfully!').waitFor();
       await page.clock.runFor(1000);
       await dialog.waitFor({ state: 'detached' });

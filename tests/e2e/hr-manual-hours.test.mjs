@@ -93,7 +93,10 @@ describe('HR manual hours', () => {
 
       await panel.getByRole('listitem').filter({ hasText: 'Quarterly planning' }).first().getByRole('button', { name: 'Delete' }).click();
       const confirm = page.getByRole('dialog', { name: 'Delete Manual Hours?' });
+      // A slow delete shows its spinner beside "Deleting...".
+      backend.fail({ method: 'DELETE', path: '/hours/hr/manual-entries/*', delayMs: 1500, times: 1 });
       await confirm.getByRole('button', { name: 'Delete Entry' }).click();
+      await confirm.getByRole('button', { name: 'Deleting...' }).locator('.hr-inline-spinner').waitFor();
       await page.getByText('Manual hours entry deleted and attendance recalculated.').waitFor();
       await waitUntil(() => ui.requests('DELETE').some((r) => r.path.startsWith('/hours/hr/manual-entries/')), 'the delete');
       assert.ok(entry);

@@ -1,12 +1,14 @@
 // Every tab of the HR console in the real program under Xvfb, driven through WebKitWebDriver: an
 // HR user signs in and opens each tab once; each draws its own content, and the page reports no
 // error meanwhile (the fake backend answers every route, so a failed load is a fault too). Then no
-// tab scrolls sideways at the window's size, in dark and in light mode.
+// tab scrolls sideways at the window's size, and axe-core finds no WCAG A or AA violation on any
+// tab, in dark and in light mode.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageText } from './lib/employee-app.mjs';
 import { consoleErrors, headingText, openHrTab, signInHr, startHrProgram, textShown, watchConsoleErrors } from './lib/hr-app.mjs';
 import { sidewaysScript } from './lib/sideways.mjs';
+import { axeInProgram } from './lib/axe-walk.mjs';
 
 const region = (label) => `document.querySelector(${JSON.stringify(`[aria-label="${label}"]:not([role="tab"])`)})`;
 
@@ -61,5 +63,22 @@ describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_A
       }
     }
     assert.deepEqual(wide, []);
+  });
+
+  // The browser walk checks every screen in Chromium; this checks the same rules as WebKitGTK
+  // draws the tabs, whose own fonts and form controls lay the text out differently.
+  it('passes axe-core\'s WCAG A and AA rules on every tab, in dark and in light mode', async () => {
+    const found = [];
+    for (const theme of ['dark', 'light']) {
+      const other = theme === 'dark' ? 'Switch to dark mode' : 'Switch to light mode';
+      await app.execute(`document.querySelector('[aria-label="${other}"]')?.click();`);
+      for (const [name, drawn] of tabs) {
+        await openHrTab(app, name, drawn);
+        const { passes, violations } = await axeInProgram(app);
+        assert.ok(passes > 0, `axe-core ran on ${name}`);
+        for (const violation of violations) found.push(`${theme} ${name}: ${violation}`);
+      }
+    }
+    assert.deepEqual(found, []);
   });
 });

@@ -3,6 +3,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { AxeBuilder } from '@axe-core/playwright';
+import axeCore from 'axe-core';
 
 export const wcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
@@ -59,4 +60,24 @@ export function axeWalk(page, { label, shotsDir } = {}) {
       return [...byKind].map(([key, where]) => `${key}\n    on ${[...where].join('; ')}`).join('\n');
     },
   };
+}
+
+// The same rules in the real program's page through WebDriver (`app` of lib/app.mjs): axe-core's
+// source goes in once per document; gives the number of rules passed and one line per violating
+// element ("rule: element").
+export async function axeInProgram(app) {
+  if (!(await app.execute('return !!window.axe;'))) {
+    await app.execute(`${axeCore.source}
+      window.axe = axe;
+      const style = document.createElement('style');
+      style.textContent = arguments[0];
+      document.head.append(style);`, stillCss);
+  }
+  return app.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.axe.run(document, { runOnly: { type: 'tag', values: arguments[0] } }).then(
+       (result) => done({ passes: result.passes.length, violations: result.violations.flatMap((rule) => rule.nodes.map((node) => rule.id + ': ' + node.html.slice(0, 160))) }),
+       (error) => done({ passes: 0, violations: ['axe-core failed: ' + error] }));`,
+    wcagTags,
+  );
 }

@@ -83,7 +83,7 @@ export function ConnectionView(props: Props) {
           <label><input type="checkbox" checked={form.auto_sync_enabled} onChange={(e) => onForm({ auto_sync_enabled: e.target.checked })} /> Automatic sync</label>
           <label><input type="checkbox" checked={form.verify_ssl} onChange={(e) => onForm({ verify_ssl: e.target.checked })} /> Verify HTTPS certificate</label>
         </div>
-        <label className="bio-note bio-note--green bio-row" style={{ justifyContent: 'flex-start' }}>
+        <label className="bio-note bio-note--green bio-trust">
           <input type="checkbox" aria-label="Always connect on this HR computer" checked={props.trustThisComputer} onChange={(e) => props.onTrustThisComputer(e.target.checked)} />
           <span>
             <strong>Always connect on this HR computer</strong>

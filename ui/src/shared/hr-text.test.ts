@@ -2,10 +2,12 @@ import { describe, expect, it } from 'vitest';
 import {
   apiErrorText,
   chartColorFor,
+  chartColors,
   employmentStatusDateText,
   employmentStatusLabel,
   formatHoursMinutes,
   formatShortDate,
+  initialsColorOn,
   monthGrid,
   personInitials,
   profileImageUrl,
@@ -146,6 +148,32 @@ describe('chartColorFor', () => {
     [-7, '#7A007E'],
     [Number.NaN, '#65A30D'],
   ])('id %s has %s', (id, colour) => expect(chartColorFor(id)).toBe(colour));
+});
+
+describe('initialsColorOn', () => {
+  // WCAG contrast of two #rrggbb colours.
+  const luminance = (hex: string) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const value = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const contrast = (a: string, b: string) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+
+  it.each([
+    ['#7A007E', '#ffffff'],
+    ['#F39200', '#111827'],
+    ['#DC2626', '#ffffff'],
+    ['#65A30D', '#111827'],
+  ])('initials on %s are %s', (background, text) => expect(initialsColorOn(background)).toBe(text));
+
+  it.each(chartColors.map((colour) => [colour]))('initials on %s stand out by 4.5:1 or more', (background) => {
+    expect(contrast(background, initialsColorOn(background))).toBeGreaterThanOrEqual(4.5);
+  });
 });
 
 describe('monthGrid', () => {

@@ -46,7 +46,9 @@ export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTab
   }, [token, period]);
 
   const grid = darkMode ? '#334155' : '#e2e8f0';
-  const axis = darkMode ? '#64748b' : '#94a3b8';
+  // Figures and names in the card's text tones, 4.5:1 or more on the card.
+  const axis = darkMode ? '#94a3b8' : '#475569';
+  const legendText = darkMode ? '#e2e8f0' : '#1e293b';
   return (
     <div>
       <div style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center', marginBottom: 12 }}>
@@ -80,7 +82,7 @@ export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTab
                 contentStyle={{ background: darkMode ? '#1e293b' : '#fff', borderRadius: 12 }}
                 formatter={(value) => [`${value} hours`, 'Worked']}
               />
-              <Legend wrapperStyle={{ fontSize: 12, fontWeight: 700 }} />
+              <Legend wrapperStyle={{ fontSize: 12, fontWeight: 700 }} formatter={(name) => <span style={{ color: legendText }}>{name}</span>} />
               <Bar dataKey="hours" name="Worked Hours" fill="#7A007E" radius={[6, 6, 0, 0]} />
             </BarChart>
           </ResponsiveContainer>

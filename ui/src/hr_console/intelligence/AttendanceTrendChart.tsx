@@ -29,7 +29,7 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
             <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 11, fontWeight: 700 }} />
             <YAxis stroke={style.axis} tick={{ fontSize: 11 }} />
             <Tooltip contentStyle={style.tooltip} />
-            <Legend wrapperStyle={style.legend} />
+            <Legend wrapperStyle={style.legend} formatter={(name) => <span style={{ color: style.legendText }}>{name}</span>} />
             <Bar dataKey="worked" name="Worked (h)" fill="#7A007E" radius={barTopRadius} isAnimationActive={false} />
             <Bar dataKey="missing" name="Missing (h)" fill="#F59E0B" radius={barTopRadius} isAnimationActive={false} />
           </BarChart>

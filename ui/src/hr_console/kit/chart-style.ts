@@ -1,5 +1,7 @@
 // The one look of the HR console's charts in dark and light mode: dashed grid lines, axis
-// colours, the tooltip box and the legend text.
+// colours, the tooltip box and the legend text. The axes' figures and the legend's names are
+// drawn in the card's text tones (4.5:1 or more on the card), not in the series' colours: the
+// orange and the purple do not stand out on both cards.
 import type { CSSProperties } from 'react';
 
 export interface ChartStyle {
@@ -7,18 +9,20 @@ export interface ChartStyle {
   axis: string;
   tooltip: CSSProperties;
   legend: CSSProperties;
+  legendText: string;
 }
 
 export function chartStyle(isDarkMode: boolean): ChartStyle {
   return {
     grid: isDarkMode ? '#334155' : '#e2e8f0',
-    axis: isDarkMode ? '#64748b' : '#94a3b8',
+    axis: isDarkMode ? '#94a3b8' : '#475569',
     tooltip: {
       backgroundColor: isDarkMode ? '#1e293b' : '#fff',
       borderRadius: 12,
       border: isDarkMode ? '1px solid #334155' : '1px solid #e2e8f0',
     },
     legend: { fontSize: 12, fontWeight: 700 },
+    legendText: isDarkMode ? '#e2e8f0' : '#1e293b',
   };
 }
 

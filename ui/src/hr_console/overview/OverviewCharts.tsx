@@ -31,7 +31,7 @@ export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChart
             <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 12, fontWeight: 700 }} interval={0} angle={-30} textAnchor="end" height={56} />
             <YAxis domain={[0, 100]} stroke={style.axis} />
             <Tooltip contentStyle={style.tooltip} />
-            <Legend wrapperStyle={style.legend} />
+            <Legend wrapperStyle={style.legend} formatter={(name) => <span style={{ color: style.legendText }}>{name}</span>} />
             <Bar dataKey="productivity" name="Productivity %" fill="#7A007E" radius={barTopRadius} isAnimationActive={false} />
             <Bar dataKey="focus" name="Focus Score" fill="#F39200" radius={barTopRadius} isAnimationActive={false} />
           </BarChart>
