@@ -190,13 +190,18 @@ try {
     let shown = await readFigures(app);
     while (shown.visibility !== 'visible' && Date.now() - activatedAt < 5000) shown = await readFigures(app);
     const visibleAfter = Date.now() - activatedAt;
+    // The page may report itself visible a moment before its visibilitychange listeners have
+    // run and React has written what they set: read the figures once more a little later, well
+    // within the frame a user would see.
+    await sleep(100);
+    shown = await readFigures(app);
     const hiddenSeconds = (Date.now() - hiddenAt) / 1000;
     console.log(
       `   received while ${label}: ${after.segments - before.segments} activity segments in ${after.flushes - before.flushes} requests, ` +
         `${after.heartbeats - before.heartbeats} heartbeats, ${after.idle - before.idle} idle requests`,
     );
     console.log(
-      `   shown again (the page visible ${visibleAfter} ms after the window was activated): session timer ${shown.timer} (expected ${hms(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off), ` +
+      `   shown again (the page visible ${visibleAfter} ms after the window was activated): 100 ms later the session timer read ${shown.timer} (${hms(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off the true session time), ` +
         `worked today ${shown.worked} (moved ${duration(shown.worked) - duration(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shown.clock}"`,
     );
   };
