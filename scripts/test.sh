@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the C++ tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the UI's unit tests, and the
-# end-to-end tests of the real program under Xvfb.
+# end-to-end tests of the real program under Xvfb. The fuzz targets run side by side, as do the
+# end-to-end files, each in an environment of its own (scripts/e2e.mjs; VZ_E2E_JOBS=1 runs them
+# one at a time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -49,12 +51,13 @@ scripts/with-test-env.sh bash -c '
   set -euo pipefail
   echo "== C++ tests"
   ctest --test-dir build/test-asan --output-on-failure -j "'"$jobs"'"
-  echo "== fuzz targets ('"$fuzz_seconds"' s each)"
-  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz
+  echo "== fuzz targets ('"$fuzz_seconds"' s each, side by side)"
+  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "'"$jobs"'"
   echo "== UI lint"
   (cd ui && npm run --silent lint)
   echo "== UI unit tests"
   (cd ui && TZ=Asia/Colombo npx vitest run)
-  echo "== end-to-end tests"
-  (cd tests && node --test --test-concurrency=1 e2e/)
 '
+
+echo "== end-to-end tests"
+scripts/e2e.mjs

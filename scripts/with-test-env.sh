@@ -8,7 +8,9 @@
 # - an X server (Xvfb, -noreset so the idle counter is not reset when clients leave) with a window
 #   manager that sets _NET_ACTIVE_WINDOW;
 # - a D-Bus session bus and an unlocked keyring answering the Secret Service;
-# - data, cache and configuration folders of this run only.
+# - data, cache, configuration and runtime folders of this run only (removed at the end, unless
+#   VZ_TEST_HOME names the folder to keep them in).
+# Runs may go side by side: each has its own network, display, bus and keyring.
 #   scripts/with-test-env.sh COMMAND [ARGS...]
 # Making the network needs root (or CAP_SYS_ADMIN and CAP_NET_ADMIN) and /dev/net/tun; without
 # them the command runs on the machine's network, which must then be up.
@@ -55,31 +57,63 @@ case "${VZ_TEST_ENV_STAGE:-}" in
     ;;
 esac
 
-display_number=${VZ_TEST_DISPLAY:-90}
-while [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; do
-  display_number=$((display_number + 1))
-done
-export DISPLAY=":${display_number}"
+home="${VZ_TEST_HOME:-}"
+if [ -z "$home" ]; then
+  home=$(mktemp -d)
+  made_home=$home
+fi
+export XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [ -n "${made_home:-}" ]; then rm -rf "$made_home"; fi
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 ${VZ_TEST_SCREEN:-1920x1080x24} -noreset -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.05
+# The display is the first free number from VZ_TEST_DISPLAY (90 by default) up. Several runs may
+# look at once: Xvfb's lock file settles who gets a number (a server that finds it held exits at
+# once), so the display is ours once the lock names our server and the server answers.
+display_number=${VZ_TEST_DISPLAY:-90}
+last_display=$((display_number + 200))
+started=""
+while [ -z "$started" ]; do
+  if [ "$display_number" -gt "$last_display" ]; then
+    echo "with-test-env: no X server started on displays ${VZ_TEST_DISPLAY:-90} to $last_display" >&2
+    exit 1
+  fi
+  if [ -e "/tmp/.X11-unix/X${display_number}" ] || [ -e "/tmp/.X${display_number}-lock" ]; then
+    display_number=$((display_number + 1))
+    continue
+  fi
+  Xvfb ":${display_number}" -screen 0 "${VZ_TEST_SCREEN:-1920x1080x24}" -noreset -nolisten tcp \
+    >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 600); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    owner=""
+    read -r owner 2>/dev/null <"/tmp/.X${display_number}-lock" || true
+    if [ "$owner" = "$xvfb" ] && DISPLAY=":${display_number}" xdpyinfo >/dev/null 2>&1; then
+      started=yes
+      break
+    fi
+    sleep 0.05
+  done
+  if [ -z "$started" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    display_number=$((display_number + 1))
+  fi
 done
+pids+=("$xvfb")
+export DISPLAY=":${display_number}"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
-home="${VZ_TEST_HOME:-$(mktemp -d)}"
-export XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 # A keyring of this session only, unlocked with a throw-away password.
 eval "$(printf 'vz-test-keyring' | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL

@@ -2,7 +2,7 @@
 // unchanged (a content hash of the UI's sources names the folder).
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -31,11 +31,21 @@ export function builtUi({ apiBaseUrl = placeholderApiBaseUrl } = {}) {
   addTree(hash, path.join(uiDir, 'public'));
   const outDir = path.join(os.tmpdir(), `vz-ui-e2e-${hash.digest('hex').slice(0, 16)}`);
   if (!existsSync(path.join(outDir, 'index.html'))) {
-    execFileSync('npx', ['vite', 'build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'error'], {
-      cwd: uiDir,
-      env: { ...process.env, VITE_API_BASE_URL: apiBaseUrl, VITE_DESIGNATED_HR_EMAIL: 'hr@veraro.test', VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
+    // Built beside the folder and renamed into place, so test files running side by side never
+    // see half a build; when two build at once, the first to finish keeps its folder.
+    const building = mkdtempSync(`${outDir}.building-`);
+    try {
+      execFileSync('npx', ['vite', 'build', '--outDir', building, '--emptyOutDir', '--logLevel', 'error'], {
+        cwd: uiDir,
+        env: { ...process.env, VITE_API_BASE_URL: apiBaseUrl, VITE_DESIGNATED_HR_EMAIL: 'hr@veraro.test', VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
+        stdio: ['ignore', 'ignore', 'inherit'],
+      });
+      renameSync(building, outDir);
+    } catch (error) {
+      if (!existsSync(path.join(outDir, 'index.html'))) throw error;
+    } finally {
+      rmSync(building, { recursive: true, force: true });
+    }
   }
   return outDir;
 }

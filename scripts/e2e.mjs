@@ -1,0 +1,127 @@
+#!/usr/bin/env node
+// Runs the end-to-end test files side by side, each in an environment of its own
+// (scripts/with-test-env.sh: its own network, display, D-Bus session, keyring and folders), and
+// prints each file's output in one piece when the file ends.
+//   scripts/e2e.mjs [FILE...]      every *.test.mjs under tests/e2e/ when no file is named
+// VZ_E2E_JOBS: how many files run at once (the processors this process may use by default); 1
+// runs them one after another in name order.
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { builtUi } from '../tests/e2e/lib/ui-build.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const testsDir = path.join(root, 'tests');
+const e2eDir = path.join(testsDir, 'e2e');
+
+function testFiles(dir) {
+  const found = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    if (entry.isDirectory() && entry.name !== 'node_modules') found.push(...testFiles(file));
+    else if (entry.isFile() && entry.name.endsWith('.test.mjs')) found.push(file);
+  }
+  return found.sort();
+}
+
+function jobCount() {
+  const setting = process.env.VZ_E2E_JOBS;
+  if (setting === undefined || setting === '') return os.availableParallelism();
+  const jobs = Number(setting);
+  if (!Number.isInteger(jobs) || jobs < 1) {
+    console.error(`e2e: VZ_E2E_JOBS must be a whole number from 1 up, not "${setting}"`);
+    process.exit(2);
+  }
+  return jobs;
+}
+
+// Side by side, the files need networks of their own: the fakes listen on fixed ports.
+const ownNetworks = () =>
+  existsSync('/dev/net/tun') && spawnSync('unshare', ['--net', 'true'], { stdio: 'ignore' }).status === 0;
+
+// The counts from the spec reporter's closing lines ("ℹ tests 5", "ℹ pass 5", ...).
+function counts(output) {
+  const found = { tests: 0, pass: 0, fail: 0, cancelled: 0, skipped: 0, todo: 0 };
+  for (const [, name, value] of output.matchAll(/^ℹ (tests|pass|fail|cancelled|skipped|todo) (\d+)$/gm)) {
+    found[name] = Number(value);
+  }
+  return found;
+}
+
+const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+
+function runFile(file) {
+  const name = path.relative(testsDir, file);
+  const env = { ...process.env };
+  // A data folder that is kept is kept per file: two environments never share one.
+  if (env.VZ_TEST_HOME) env.VZ_TEST_HOME = path.join(env.VZ_TEST_HOME, name.replaceAll('/', '_'));
+  const started = Date.now();
+  return new Promise((resolve) => {
+    const child = spawn(
+      path.join(root, 'scripts/with-test-env.sh'),
+      ['node', '--test', '--test-reporter=spec', file],
+      { cwd: testsDir, env, stdio: ['ignore', 'pipe', 'pipe'], detached: true },
+    );
+    running.add(child);
+    let output = '';
+    child.stdout.on('data', (chunk) => { output += chunk; });
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.on('error', (error) => { output += `${error.message}\n`; });
+    child.on('close', (code, signal) => {
+      running.delete(child);
+      const found = counts(output);
+      const passed = code === 0 && found.fail === 0 && found.cancelled === 0;
+      const how = signal ? `ended by ${signal}` : `exit ${code}`;
+      const verdict = passed ? 'passed' : `FAILED (${how})`;
+      const elapsed = Date.now() - started;
+      process.stdout.write(`== ${name}: ${verdict}, ${found.tests} tests, ${seconds(elapsed)}\n${output}`);
+      if (!output.endsWith('\n')) process.stdout.write('\n');
+      resolve({ name, passed, found, elapsed });
+    });
+  });
+}
+
+const running = new Set();
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    for (const child of running) {
+      try {
+        process.kill(-child.pid, 'SIGTERM');
+      } catch {
+        // already gone
+      }
+    }
+    process.exit(130);
+  });
+}
+
+const named = process.argv.slice(2).map((file) => path.resolve(file));
+const files = named.length > 0 ? named : testFiles(e2eDir);
+let jobs = Math.min(jobCount(), files.length);
+if (jobs > 1 && !ownNetworks()) {
+  console.error('e2e: no networks of their own can be made here (needs root and /dev/net/tun): one file at a time');
+  jobs = 1;
+}
+
+// The browser tests' build of the UI, made once before the files start rather than by the first
+// of them while the others wait.
+builtUi();
+
+const began = Date.now();
+const queue = [...files];
+const results = [];
+await Promise.all(Array.from({ length: jobs }, async () => {
+  while (queue.length > 0) results.push(await runFile(queue.shift()));
+}));
+
+const total = { tests: 0, pass: 0, fail: 0, cancelled: 0, skipped: 0, todo: 0 };
+for (const { found } of results) for (const key of Object.keys(total)) total[key] += found[key];
+const failed = results.filter((result) => !result.passed).map((result) => result.name).sort();
+console.log(`== end-to-end: ${total.tests} tests in ${results.length} files, ${jobs} at a time, ${seconds(Date.now() - began)}:` +
+  ` ${total.pass} passed, ${total.fail} failed, ${total.cancelled} cancelled, ${total.skipped} skipped, ${total.todo} todo`);
+if (failed.length > 0) {
+  console.log(`== ${failed.length} of ${results.length} files failed: ${failed.join(', ')}`);
+  process.exit(1);
+}
