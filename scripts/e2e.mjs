@@ -51,6 +51,7 @@ function counts(output) {
 }
 
 const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+const clock = (ms) => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}`;
 
 function runFile(file) {
   const name = path.relative(testsDir, file);
@@ -76,7 +77,8 @@ function runFile(file) {
       const how = signal ? `ended by ${signal}` : `exit ${code}`;
       const verdict = passed ? 'passed' : `FAILED (${how})`;
       const elapsed = Date.now() - started;
-      process.stdout.write(`== ${name}: ${verdict}, ${found.tests} tests, ${seconds(elapsed)}\n${output}`);
+      const span = `${clock(started - began)} to ${clock(Date.now() - began)}`;
+      process.stdout.write(`== ${name}: ${verdict}, ${found.tests} tests, ${seconds(elapsed)} (${span})\n${output}`);
       if (!output.endsWith('\n')) process.stdout.write('\n');
       resolve({ name, passed, found, elapsed });
     });
@@ -84,6 +86,7 @@ function runFile(file) {
 }
 
 const running = new Set();
+const began = Date.now();
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => {
     for (const child of running) {
@@ -109,7 +112,6 @@ if (jobs > 1 && !ownNetworks()) {
 // of them while the others wait.
 builtUi();
 
-const began = Date.now();
 const queue = [...files];
 const results = [];
 await Promise.all(Array.from({ length: jobs }, async () => {

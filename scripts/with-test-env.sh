@@ -56,6 +56,8 @@ case "${VZ_TEST_ENV_STAGE:-}" in
     exit "$status"
     ;;
 esac
+# The command may make environments of its own (a test of this script does): they start afresh.
+unset VZ_TEST_ENV_STAGE
 
 home="${VZ_TEST_HOME:-}"
 if [ -z "$home" ]; then
