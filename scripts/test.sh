@@ -10,9 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-if [ -z "${VZ_SKIP_INSTALL:-}" ]; then scripts/install-deps.sh; fi
-
-jobs=$(nproc)
 # Each step's heading tells how far into the command it starts.
 test_started=$(date +%s)
 step() {
@@ -21,6 +18,13 @@ step() {
 }
 export test_started
 export -f step
+
+if [ -z "${VZ_SKIP_INSTALL:-}" ]; then
+  step "installing what is missing"
+  scripts/install-deps.sh
+fi
+
+jobs=$(nproc)
 fuzz_seconds=${VZ_FUZZ_SECONDS:-20}
 
 step "C++ format (clang-format, the repository's .clang-format)"
