@@ -1,10 +1,9 @@
-// A private X server for one test executable: Xvfb on a free display (chosen by the server),
+// A private X server for one test executable: Xvfb on a free display of the tests' range,
 // optionally with openbox managing its windows, plus small xcb helpers to put known pixels and
 // windows on it. Private, so changing its monitors cannot disturb other tests.
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -45,40 +45,16 @@ inline int run_quiet(std::vector<std::string> args) {
 
 class XServer {
  public:
-  // Starts Xvfb (-noreset keeps RandR monitors after the xrandr client leaves) and points
-  // DISPLAY at it. False when Xvfb is missing or does not come up in 10 seconds.
+  // Starts Xvfb (-noreset keeps RandR monitors after the xrandr client leaves) on the first free
+  // display from VZ_TEST_DISPLAY (90 by default) up, the range the rest of the tests take theirs
+  // from, and points DISPLAY at it. False when Xvfb is missing or no display comes up.
   bool start(const std::string& screen, bool window_manager) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb",         "-displayfd", fd,          "-screen", "0",
-                                  screen + "x24", "-noreset",   "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      close(fds[0]);
-      xvfb_ = -1;
-      return false;
+    const int first = first_display();
+    for (int number = first; number <= first + kDisplaysTried && xvfb_ < 0; ++number) {
+      if (taken(number)) continue;
+      if (!try_display(number, screen)) break;
     }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
-      char buffer[32];
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      number.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) return false;
-    display_ = ":" + number.substr(0, number.find('\n'));
+    if (xvfb_ < 0) return false;
     setenv("DISPLAY", display_.c_str(), 1);
     if (window_manager) {
       openbox_ = spawn_quiet({"openbox"});
@@ -99,6 +75,61 @@ class XServer {
   const std::string& display() const { return display_; }
 
  private:
+  static constexpr int kDisplaysTried = 200;
+
+  static int first_display() {
+    const char* setting = std::getenv("VZ_TEST_DISPLAY");
+    if (setting == nullptr || *setting == '\0') return 90;
+    char* end = nullptr;
+    const long number = std::strtol(setting, &end, 10);
+    return *end == '\0' && number >= 0 && number < 60000 ? static_cast<int>(number) : 90;
+  }
+
+  static std::string lock_file(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
+
+  static bool taken(int number) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    return access(socket.c_str(), F_OK) == 0 || access(lock_file(number).c_str(), F_OK) == 0;
+  }
+
+  // The process named in the display's lock file, or -1.
+  static pid_t lock_owner(int number) {
+    const int fd = open(lock_file(number).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[16] = {};
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    return n > 0 ? static_cast<pid_t>(std::strtol(text, nullptr, 10)) : -1;
+  }
+
+  // Starts Xvfb on `number`. Several test processes may try one number at once: Xvfb's lock file
+  // settles it (a server that finds the lock held exits at once), so the display is ours once the
+  // lock names our server and the server answers. False only when Xvfb cannot be started at all.
+  bool try_display(int number, const std::string& screen) {
+    const std::string name = ":" + std::to_string(number);
+    const pid_t pid =
+        spawn_quiet({"Xvfb", name, "-screen", "0", screen + "x24", "-noreset", "-nolisten", "tcp"});
+    if (pid < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) return true;  // taken: the caller tries the next
+      if (lock_owner(number) == pid) {
+        xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
+        const bool answers = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        if (answers) {
+          xvfb_ = pid;
+          display_ = name;
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return true;
+  }
+
   bool wait_for_window_manager() {
     // openbox is ready once it publishes _NET_SUPPORTING_WM_CHECK and, at the end of its
     // start-up, _NET_CLIENT_LIST on the root; a window mapped before that can go unmanaged.
