@@ -27,12 +27,22 @@ describe('employee console: tracked time', () => {
     const stale = backend.state.addTrackingSession('employee@veraro.test', {
       check_in: new Date(consoleStart.getTime() - 3600_000).toISOString(),
     });
-    backend.fail({ method: 'GET', path: '/tracking/current-session', delayMs: 1500, times: 1 });
-    const ui = await openConsole(browser, backend, { waitReady: false });
+    // The check's request waits until the click has been made: on a slow machine a fixed delay
+    // could end first, and the click would then start tracking.
+    let clicked;
+    const afterClick = new Promise((resolve) => { clicked = resolve; });
+    const host = trackingHost();
+    const fetchNow = host.handlers['plugin:http|fetch'];
+    host.handlers['plugin:http|fetch'] = async (args, h) => {
+      if (new URL(args.url).pathname === '/tracking/current-session') await afterClick;
+      return fetchNow(args, h);
+    };
+    const ui = await openConsole(browser, backend, { host, waitReady: false });
     try {
       const start = ui.page.getByRole('button', { name: 'Start Tracking' });
       assert.equal(await start.isDisabled(), true);
       await start.click({ force: true });
+      clicked();
       await waitUntil(() => start.isEnabled(), 'Start Tracking enabled');
       assert.equal(ui.requests('POST', '/tracking/start').length, 0);
       const [stop] = ui.requests('POST', '/tracking/stop');
