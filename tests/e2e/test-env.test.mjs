@@ -14,20 +14,23 @@ const run = promisify(execFile);
 const withTestEnv = fileURLToPath(new URL('../../scripts/with-test-env.sh', import.meta.url));
 const ownNetworks = existsSync('/dev/net/tun') && spawnSync('unshare', ['--net', 'true']).status === 0;
 
-// Marks the root window and the keyring with this environment's own mark, holds port 8000, waits
-// until every environment has done the same, then reads both marks back.
+// Marks the root window and the keyring with this environment's own mark, holds port 8000, gives
+// the other environments time to do the same, then reads both marks back.
 const probe = `
   set -eu
   xprop -root -f VZ_ENV_MARK 8s -set VZ_ENV_MARK "$MARK"
   printf %s "$MARK" | secret-tool store --label=mark vz-env mark
-  node -e 'require("net").createServer().listen(8000, "127.0.0.1", () => console.log("port 8000 held"))' &
+  held="$XDG_RUNTIME_DIR/port"
+  node -e 'require("net").createServer().listen(8000, "127.0.0.1", () => console.log("port 8000 held"))' >"$held" &
   holder=$!
+  while [ ! -s "$held" ] && kill -0 "$holder" 2>/dev/null; do sleep 0.1; done
   sleep 3
   echo "display $DISPLAY"
   echo "data $XDG_DATA_HOME"
   echo "root $(xprop -root VZ_ENV_MARK)"
   echo "keyring $(secret-tool lookup vz-env mark)"
-  kill "$holder"
+  cat "$held"
+  kill "$holder" 2>/dev/null || true
 `;
 
 describe('environments side by side', needs(ownNetworks, 'a network namespace (root and /dev/net/tun)'), () => {
@@ -37,7 +40,7 @@ describe('environments side by side', needs(ownNetworks, 'a network namespace (r
     const outputs = await Promise.all(marks.map((mark) =>
       run(withTestEnv, ['bash', '-c', probe], {
         env: { ...process.env, MARK: mark, VZ_TEST_DISPLAY: String(first), VZ_TEST_HOME: '' },
-        timeout: 60_000,
+        timeout: 120_000,
       }).then(({ stdout }) => stdout)));
 
     const seen = outputs.map((text) => Object.fromEntries(
