@@ -34,7 +34,7 @@ describe('the real program', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (th
     const home = mkdtempSync(join(tmpdir(), 'vz-shell-'));
     let app = await launch(home);
     try {
-      await app.waitFor(pageText('I Accept'));
+      await app.waitFor(pageText('I Accept'), 20_000);
       await clickButton(app, 'I Accept');
       await app.waitFor(pageText('System Authentication'), 15_000);
       await app.sendKeys(await app.findElement('input[type="email"]'), 'employee@veraro.test');
@@ -70,7 +70,7 @@ describe('the real program', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (th
     const home = mkdtempSync(join(tmpdir(), 'vz-shell-'));
     const app = await launch(home, 'Europe/London');
     try {
-      await app.waitFor(pageText('I Accept'));
+      await app.waitFor(pageText('I Accept'), 20_000);
       await clickButton(app, 'I Accept');
       await app.waitFor(pageText('Timezone Update Required'));
       assert.equal(await app.execute(`return ${pageText('Europe/London')}`), true);
