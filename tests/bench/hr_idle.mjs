@@ -40,14 +40,14 @@ try {
     await signInHr(p.app, { email: p.email });
     // The first program trusts this computer; the credential is in the session's keyring, so the
     // module connects by itself each time a load builds a console afresh, the second's included.
+    await openBiometricTab(p.app);
     if (terminal && i === 0) {
-      await openBiometricTab(p.app);
       await clickView(p.app, 'Connection & Sync');
       await p.app.sendKeys(await p.app.findElement('.bio input[autocomplete="current-password"]'), 'Passw0rd!');
       await clickModuleButton(p.app, 'Authorize This Computer');
       await p.app.waitFor(pageText('Trusted automatic connection enabled.'), 60_000);
     }
-    // Overview: the console is built afresh and the module connects again and synchronises.
+    // Overview again (a change of tab): the console is built afresh and the module connects again.
     const unlocks = count('/biometric/local-connector/auto-unlock');
     await openHrTab(p.app, 'Overview', 'true');
     const deadline = Date.now() + 60_000;
