@@ -6,11 +6,12 @@
 // the two is what to compare between runs. Its place is ../shared/bench/floor.py beside the
 // repository, or the path given with --floor PATH on a benchmark's command line.
 import { spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { loadavg } from 'node:os';
-import { resolve } from 'node:path';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { launchApp } from '../e2e/lib/app.mjs';
 import { descendants } from '../e2e/lib/procfs.mjs';
 
 const ticksPerSecond = 100; // Linux USER_HZ
@@ -84,14 +85,18 @@ export const loadNow = () => loadavg()[0];
 
 // Takes `--floor PATH` out of the command line's arguments; the rest are the benchmark's own.
 export function floorArgument(argv) {
+  const { value, args } = optionArgument(argv, '--floor');
+  return { script: value ?? resolve(fileURLToPath(import.meta.url), '../../../../shared/bench/floor.py'), args };
+}
+
+// Takes `NAME PATH` out of the command line's arguments: the path (resolved) or null, and the rest.
+export function optionArgument(argv, name) {
   const args = [...argv];
-  const at = args.indexOf('--floor');
-  let script = resolve(fileURLToPath(import.meta.url), '../../../../shared/bench/floor.py');
-  if (at >= 0) {
-    script = resolve(args[at + 1] ?? '');
-    args.splice(at, 2);
-  }
-  return { script, args };
+  const at = args.indexOf(name);
+  if (at < 0) return { value: null, args };
+  const value = resolve(args[at + 1] ?? '');
+  args.splice(at, 2);
+  return { value, args };
 }
 
 const xdotool = (...args) =>
@@ -137,12 +142,27 @@ export async function startFloor(script, { x = 1440 } = {}) {
 
 // Places the program's window at the left and the floor beside it, so neither covers the other;
 // on a screen narrower than both, says that they overlap.
-export async function sideBySide(appWindow, floor) {
-  await moveWindow(appWindow, 0, 0);
-  await moveWindow(floor.windowId, 1440, 0);
+export const sideBySide = (appWindow, floor) => inARow([appWindow, floor.windowId]);
+
+// Places the windows (1400 px wide each) from the left in a row, so none covers another; on a
+// screen narrower than the row, says that they overlap.
+export async function inARow(windowIds) {
+  for (const [i, id] of windowIds.entries()) await moveWindow(id, i * 1440, 0);
   const width = await screenWidth();
-  if (width < 2840) {
-    console.log(`note: the screen is ${width} px wide, so the floor's window covers part of the program's; ` +
-      'run with VZ_TEST_SCREEN=2880x1080x24 for windows side by side');
+  const needed = windowIds.length * 1440 - 40;
+  if (width < needed) {
+    console.log(`note: the screen is ${width} px wide, so the windows cover each other; ` +
+      `run with VZ_TEST_SCREEN=${windowIds.length * 1440}x1080x24 for windows side by side`);
+  }
+}
+
+// Starts each build ({binary, ...}) with a data folder of its own and adds it to `programs` as
+// {...build, app, pid}, one by one, so that the caller can close the ones started if a later
+// one fails.
+export async function launchBuilds(builds, programs, { prefix, timeoutMs }) {
+  for (const build of builds) {
+    const home = mkdtempSync(join(tmpdir(), prefix));
+    const app = await launchApp({ binary: build.binary, timeoutMs, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
+    programs.push({ ...build, app, pid: app.pid() });
   }
 }

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { biometricPaths, listOf, objectOf, requireOk, requireOkDetail, type BackendCall } from './biometric-api';
 import { localDateKey, timeInputValue } from './biometric-text';
+import { sameOrNew } from '../shared/same-data';
 import { failureText } from './failure';
 import { refreshPeriodMs, useRepeating } from './timers';
 import type { BiometricDailySummary, EmployeeTrackingDay, TrackingSession } from './types';
@@ -33,7 +34,9 @@ export function usePresence(token: string, call: BackendCall, overviewDate: stri
         const reply = requireOk(
           await call('GET', biometricPaths.summaries, { query: new URLSearchParams({ date_from: date, date_to: date }) }),
         );
-        setSummaries(listOf<BiometricDailySummary>(objectOf(reply.body).summaries));
+        // The 30 s refresh that finds the day as it was renders nothing.
+        const list = listOf<BiometricDailySummary>(objectOf(reply.body).summaries);
+        setSummaries((shown) => sameOrNew(shown, list));
       } catch (failure) {
         setError(failureText(failure, 'Failed to load biometric presence.'));
       } finally {
@@ -58,7 +61,8 @@ export function usePresence(token: string, call: BackendCall, overviewDate: stri
     call('GET', biometricPaths.trackingByDate, { query: new URLSearchParams({ date_value: overviewDate }) }).then(
       (reply) => {
         if (mine !== trackingSequence.current || !reply.ok) return;
-        setTrackingDays(objectOf(objectOf(reply.body).employees) as Record<string, EmployeeTrackingDay>);
+        const days = objectOf(objectOf(reply.body).employees) as Record<string, EmployeeTrackingDay>;
+        setTrackingDays((shown) => sameOrNew(shown, days));
       },
       () => {},
     );

@@ -13,7 +13,7 @@ import { StatCards } from './frame/StatCards';
 import { TabCard, type TabId, tabForTarget } from './frame/TabCard';
 import { useTabBody } from './frame/TabBody';
 import { greetingName } from './kit/console-format';
-import { useStore } from './kit/store';
+import { useStore, useStoreValue } from './kit/store';
 import { useConsoleEngine } from './frame/use-console-engine';
 import { useSounds } from './kit/use-sounds';
 import { ManualHoursDialog } from './hours/ManualHoursDialog';
@@ -53,7 +53,9 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
   const play = useSounds(muted);
   const engine = useConsoleEngine({ token, timezoneValid, onLogout: props.onLogout, play });
   const tracking = useStore(engine.tracking.view);
-  const activity = useStore(engine.sampler.view);
+  // Only the rows: the active application and the idle figures are read by the cards that show
+  // them, so a sample renders those cards and not the console.
+  const activityRows = useStoreValue(engine.sampler.view, (v) => v.rows);
   const feed = useStore(engine.feed.view);
   const profileView = useStore(engine.profile.view);
   const leave = useLeaveData(token);
@@ -89,7 +91,7 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
     onFeedPage: (n) => engine.feed.setPage(n),
     onOpenShot: setPreview,
     onImageFailed: (src) => engine.feed.imageFailed(src),
-    activityRows: activity.rows,
+    activityRows,
     attendanceDate,
     onAttendanceDate: setAttendanceDate,
     onRequestManualHours: (date) => {
@@ -151,8 +153,7 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
                 tracking={tracking.tracking}
                 busy={tracking.busy}
                 ready={tracking.ready}
-                activeAppText={activity.activeAppText}
-                currentIdleSeconds={activity.currentIdleSeconds}
+                activity={engine.sampler.view}
                 onToggle={() => void engine.tracking.toggleTracking()}
               />
               <TabCard active={tab} onSelect={setTab} badge={badge}>
@@ -160,8 +161,8 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
               </TabCard>
             </div>
             <div className="ec-column">
-              <ActiveAppCard text={activity.activeAppText} />
-              <TopAppsCard rows={activity.rows} />
+              <ActiveAppCard activity={engine.sampler.view} />
+              <TopAppsCard activity={engine.sampler.view} />
               <SupportCard onOpen={support.openForm} />
             </div>
           </div>

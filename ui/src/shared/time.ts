@@ -56,6 +56,11 @@ export function formatLocaleDate(date: Date): string {
   return localeDateFormat.format(date);
 }
 
+// The headers' clock: the short date, a bullet and the clock time with seconds.
+export function formatHeaderClock(date: Date): string {
+  return `${formatLocaleDate(date)} • ${formatClockTime(date, { includeSeconds: true })}`;
+}
+
 // Weekday, day, month name and year (headings and report dates).
 export function formatLongDate(date: Date): string {
   return longDateFormat.format(date);

@@ -1,9 +1,13 @@
 // The right column's Active Application and Top Apps Today cards.
 import { AppBadge } from '../kit/AppBadge';
 import { appBadgeColors, formatDuration } from '../kit/console-format';
-import { type ActivityRow, topApps } from './activity-segments';
+import { type Store, useStoreValue } from '../kit/store';
+import type { ActivityView } from './activity-sampler';
+import { topApps } from './activity-segments';
 
-export function ActiveAppCard({ text }: { text: string }) {
+// Each card follows the part of the sampler's view it shows, and renders only when that changes.
+export function ActiveAppCard({ activity }: { activity: Store<ActivityView> }) {
+  const text = useStoreValue(activity, (v) => v.activeAppText);
   const app = text.split(' – ')[0];
   return (
     <section className="ec-card" aria-label="Active Application">
@@ -20,7 +24,8 @@ export function ActiveAppCard({ text }: { text: string }) {
   );
 }
 
-export function TopAppsCard({ rows }: { rows: ActivityRow[] }) {
+export function TopAppsCard({ activity }: { activity: Store<ActivityView> }) {
+  const rows = useStoreValue(activity, (v) => v.rows);
   if (rows.length === 0) return null;
   return (
     <section className="ec-card" aria-label="Top Apps Today">

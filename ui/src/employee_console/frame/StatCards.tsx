@@ -5,10 +5,10 @@ import type { ActivitySampler } from '../activity/activity-sampler';
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import type { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import type { TrackingEngine } from '../tracking/tracking-engine';
-import { FreshText } from '../../shared/FreshText';
+import { LiveText } from '../../shared/LiveText';
 import { BouncingMark } from '../kit/ClockText';
 import { formatDuration, formatIdleDuration } from '../kit/console-format';
-import { useStore } from '../kit/store';
+import { useStoreValue } from '../kit/store';
 import './stat-figures.css';
 
 interface StatProps {
@@ -59,28 +59,26 @@ export interface StatCardsProps {
   onWorkedToday: () => void;
 }
 
+// The figures that move by the second or by the poll are leaves of their own (LiveText): a
+// change writes its text and renders none of the cards.
 export function StatCards(props: StatCardsProps) {
-  const { tracking } = useStore(props.tracking.view);
-  const { timerText, workedTodaySeconds } = useStore(props.tracking.figures);
-  const { idleTodaySeconds, currentIdleSeconds } = useStore(props.sampler.view);
-  const { count } = useStore(props.feed.view);
-  const alarm = currentIdleSeconds > employeeTrackingIntervals.idleThresholdSeconds;
+  const { figures } = props.tracking;
+  const sampler = props.sampler.view;
+  const tracking = useStoreValue(props.tracking.view, (v) => v.tracking);
+  const count = useStoreValue(props.feed.view, (v) => v.count);
+  const alarm = useStoreValue(sampler, (v) => v.currentIdleSeconds > employeeTrackingIntervals.idleThresholdSeconds);
   return (
     <section className="ec-stats">
       <Stat
         title="Session Timer"
         icon="⏱"
-        value={
-          <span className="ec-mono">
-            <FreshText text={timerText} />
-          </span>
-        }
+        value={<LiveText className="ec-mono" subscribe={figures.subscribe} read={() => figures.get().timerText} />}
         note={tracking ? 'Active interval sync' : 'Not tracking'}
       />
       <Stat
         title="Worked Today"
         icon="🕘"
-        value={<FreshText text={formatDuration(workedTodaySeconds)} />}
+        value={<LiveText subscribe={figures.subscribe} read={() => formatDuration(figures.get().workedTodaySeconds)} />}
         note="View today's attendance"
         onActivate={props.onWorkedToday}
       />
@@ -93,9 +91,11 @@ export function StatCards(props: StatCardsProps) {
       <Stat
         title="Idle Today"
         icon={alarm ? <BouncingMark>⚠️</BouncingMark> : '⚡'}
-        value={<FreshText text={formatDuration(idleTodaySeconds)} />}
+        value={<LiveText subscribe={sampler.subscribe} read={() => formatDuration(sampler.get().idleTodaySeconds)} />}
         valueClass={alarm ? 'ec-red' : 'ec-indigo'}
-        note={<FreshText text={`Current idle: ${formatIdleDuration(currentIdleSeconds)}`} />}
+        note={
+          <LiveText subscribe={sampler.subscribe} read={() => `Current idle: ${formatIdleDuration(sampler.get().currentIdleSeconds)}`} />
+        }
       />
     </section>
   );

@@ -1,43 +1,54 @@
 // Texts and marks that follow the clock: the header's date and time, the greeting's long date and
-// the pulsing live dots. All render on the shared second tick, so the rest of the console does
-// not, and the web view draws one frame a second for all of them.
-import { useEffect, useState } from 'react';
-import { FreshText } from '../../shared/FreshText';
-import { formatClockTime, formatLocaleDate, formatLongDate } from '../../shared/time';
+// the pulsing live dots. Each is a leaf on the shared second tick that changes its own node, so a
+// tick renders nothing of the console, and the web view draws one frame a second for all of them.
+import { useMemo, useRef } from 'react';
+import { LiveText, type Subscribe, useLiveNode } from '../../shared/LiveText';
+import { formatHeaderClock, formatLongDate } from '../../shared/time';
 import { everySecond } from '../../shared/ticker';
 
-function useNow(): Date {
-  const [now, setNow] = useState(() => new Date());
-  useEffect(() => everySecond(() => setNow(new Date())), []);
-  return now;
-}
-
 export function HeaderClock() {
-  const now = useNow();
-  return (
-    <span className="ec-clock" aria-label="Clock">
-      <FreshText text={`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`} />
-    </span>
-  );
+  return <LiveText className="ec-clock" aria-label="Clock" subscribe={everySecond} read={() => formatHeaderClock(new Date())} />;
 }
 
 export function TodayLongDate() {
-  return <div className="ec-muted">{formatLongDate(useNow())}</div>;
+  return (
+    <div className="ec-muted">
+      <LiveText subscribe={everySecond} read={() => formatLongDate(new Date())} />
+    </div>
+  );
+}
+
+// Puts `className` on the element on every other tick while `on`; off, the element goes without it.
+function useAlternating<E extends HTMLElement>(on: boolean, className: string) {
+  const ticks = useRef(0);
+  const subscribe = useMemo<Subscribe | null>(
+    () =>
+      on
+        ? (changed) =>
+            everySecond(() => {
+              ticks.current += 1;
+              changed();
+            })
+        : null,
+    [on],
+  );
+  return useLiveNode<E>(subscribe, (element) => {
+    element.classList.toggle(className, on && ticks.current % 2 === 1);
+  });
 }
 
 // A dot, pulsing (bright and dim on alternate seconds) while `live`.
 export function LiveDot({ live }: { live: boolean }) {
-  const [dim, setDim] = useState(false);
-  useEffect(() => {
-    if (!live) return;
-    return everySecond(() => setDim((value) => !value));
-  }, [live]);
-  return <span className={`ec-dot ${live ? 'ec-live' : ''} ${live && dim ? 'ec-dim' : ''}`} aria-hidden="true" />;
+  const ref = useAlternating<HTMLSpanElement>(live, 'ec-dim');
+  return <span ref={ref} className={`ec-dot ${live ? 'ec-live' : ''}`} aria-hidden="true" />;
 }
 
 // A mark that bounces (up and down on alternate seconds).
 export function BouncingMark({ children }: { children: string }) {
-  const [up, setUp] = useState(false);
-  useEffect(() => everySecond(() => setUp((value) => !value)), []);
-  return <span className={`ec-bounce ${up ? 'ec-up' : ''}`}>{children}</span>;
+  const ref = useAlternating<HTMLSpanElement>(true, 'ec-up');
+  return (
+    <span ref={ref} className="ec-bounce">
+      {children}
+    </span>
+  );
 }

@@ -4,6 +4,7 @@ import { apiBaseUrl } from '../../shared/config';
 import { toDateKey } from '../../shared/time';
 import { employeeTrackingIntervals } from './tracking-intervals';
 import { type ConsoleDeps, type SharedSession, isRecord, replyJson } from './console-deps';
+import { sameOrNew } from '../../shared/same-data';
 import { Store } from './store';
 
 export interface UserProfile {
@@ -91,18 +92,20 @@ export class ProfileLoader {
     }
     if (generation !== this.generation) return;
     if (profile) this.setProfile(profile);
-    else this.view.set({ profile: null, form: emptyForm(), avatarUrl: null });
+    else this.view.set((view) => ({ profile: null, form: sameOrNew(view.form, emptyForm()), avatarUrl: null }));
   }
 
-  // A profile the backend gave (load or save).
+  // A profile the backend gave (load or save). A reload that gives the same profile keeps the
+  // view's objects, so the console does not render again each minute for nothing.
   setProfile(profile: UserProfile): void {
+    const view = this.view.get();
     this.view.set({
-      profile,
-      form: {
+      profile: view.profile ? sameOrNew(view.profile, profile) : profile,
+      form: sameOrNew(view.form, {
         full_name: profile.full_name ?? '',
         email: profile.email ?? '',
         joining_date: profile.joining_date || toDateKey(new Date()),
-      },
+      }),
       avatarUrl: profileImageUrl(profile.profile_image_url),
       screenshotsEnabled: profile.screenshots_enabled !== false,
     });

@@ -31,3 +31,9 @@ export class Store<T extends object> {
 export function useStore<T extends object>(store: Store<T>): T {
   return useSyncExternalStore(store.subscribe, store.get, store.get);
 }
+
+// One value of the store: the component renders again only when that value changes, not on
+// every change of the store. `select` returns a plain value or a reference the store keeps.
+export function useStoreValue<T extends object, V>(store: Store<T>, select: (state: T) => V): V {
+  return useSyncExternalStore(store.subscribe, () => select(store.get()), () => select(store.get()));
+}

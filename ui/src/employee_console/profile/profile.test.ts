@@ -32,6 +32,27 @@ describe('profile reloads', () => {
     await vi.advanceTimersByTimeAsync(60000);
     expect(loader.view.get().screenshotsEnabled).toBe(true);
   });
+
+  it('tells no one of a reload that finds the profile as it was, and of one that changed it', async () => {
+    const profile = { full_name: 'Ana', email: 'a@x.test', joining_date: '2025-01-02', screenshots_enabled: true };
+    world.answer('getProfile', { status: 200, body: profile });
+    loader.mount();
+    await vi.advanceTimersByTimeAsync(0);
+    const changes = vi.fn();
+    loader.view.subscribe(changes);
+    const first = loader.view.get();
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(changes).not.toHaveBeenCalled();
+    expect(loader.view.get()).toBe(first);
+    // A failed reload, twice: the emptied view changes once.
+    world.answer('getProfile', { status: 500 });
+    await vi.advanceTimersByTimeAsync(120000);
+    expect(changes).toHaveBeenCalledTimes(1);
+    world.answer('getProfile', { status: 200, body: { ...profile, full_name: 'Ana Silva' } });
+    await vi.advanceTimersByTimeAsync(60000);
+    expect(changes).toHaveBeenCalledTimes(2);
+    expect(loader.view.get().form.full_name).toBe('Ana Silva');
+  });
 });
 
 describe('profile form', () => {

@@ -2,20 +2,51 @@
 // and, while tracking, the idle monitor.
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import { formatIdleDuration } from '../kit/console-format';
-import { FreshText } from '../../shared/FreshText';
+import { type Store, useStoreValue } from '../kit/store';
+import { LiveText, useLiveNode } from '../../shared/LiveText';
+
+// What the card reads of the activity sampler's view.
+export interface SampledFigures {
+  activeAppText: string;
+  currentIdleSeconds: number;
+}
 
 export interface TrackingControlProps {
   tracking: boolean;
   busy: boolean;
   ready: boolean;
-  activeAppText: string;
-  currentIdleSeconds: number;
+  // The sampler's view: the active application and the current idle seconds.
+  activity: Store<SampledFigures>;
   onToggle: () => void;
 }
 
+const threshold = employeeTrackingIntervals.idleThresholdSeconds;
+
+// The idle monitor's figure and bar follow each idle sample without a render of the card.
+function IdleMonitor({ activity }: { activity: Store<SampledFigures> }) {
+  const alarm = useStoreValue(activity, (v) => v.currentIdleSeconds > threshold);
+  const bar = useLiveNode<HTMLDivElement>(activity.subscribe, (element) => {
+    element.style.width = `${Math.min(100, (activity.get().currentIdleSeconds / threshold) * 100)}%`;
+  });
+  return (
+    <div className="ec-idle-monitor">
+      <div className="ec-small" style={{ display: 'flex', justifyContent: 'space-between' }}>
+        <span>Idle Monitor</span>
+        <LiveText
+          className={alarm ? 'ec-red' : ''}
+          subscribe={activity.subscribe}
+          read={() => formatIdleDuration(activity.get().currentIdleSeconds)}
+        />
+      </div>
+      <div className={`ec-meter ${alarm ? 'ec-alarm' : ''}`}>
+        <div ref={bar} />
+      </div>
+    </div>
+  );
+}
+
 export function TrackingControl(props: TrackingControlProps) {
-  const threshold = employeeTrackingIntervals.idleThresholdSeconds;
-  const alarm = props.currentIdleSeconds > threshold;
+  const activeAppText = useStoreValue(props.activity, (v) => v.activeAppText);
   const label = props.busy
     ? props.tracking
       ? 'Stopping...'
@@ -29,7 +60,7 @@ export function TrackingControl(props: TrackingControlProps) {
         <div>
           <h2>Tracking Control</h2>
           <div className="ec-muted ec-small">
-            {props.activeAppText ? `Active: ${props.activeAppText}` : 'No active app detected'}
+            {activeAppText ? `Active: ${activeAppText}` : 'No active app detected'}
           </div>
         </div>
         <span className={`ec-badge ${props.tracking ? 'ec-recording' : ''}`}>
@@ -44,19 +75,7 @@ export function TrackingControl(props: TrackingControlProps) {
       >
         {label}
       </button>
-      {props.tracking && (
-        <div className="ec-idle-monitor">
-          <div className="ec-small" style={{ display: 'flex', justifyContent: 'space-between' }}>
-            <span>Idle Monitor</span>
-            <span className={alarm ? 'ec-red' : ''}>
-              <FreshText text={formatIdleDuration(props.currentIdleSeconds)} />
-            </span>
-          </div>
-          <div className={`ec-meter ${alarm ? 'ec-alarm' : ''}`}>
-            <div style={{ width: `${Math.min(100, (props.currentIdleSeconds / threshold) * 100)}%` }} />
-          </div>
-        </div>
-      )}
+      {props.tracking && <IdleMonitor activity={props.activity} />}
     </section>
   );
 }

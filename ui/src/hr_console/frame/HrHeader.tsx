@@ -2,10 +2,8 @@
 // employee dashboard and "Disconnect". Drawn again only when its properties change.
 import { memo } from 'react';
 import { logoAlt, logoAsset } from '../../shared/assets';
-import { FreshText } from '../../shared/FreshText';
-import { formatClockTime, formatLocaleDate } from '../../shared/time';
 import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
-import { useClock } from './use-clock';
+import { HeaderClockText } from './ClockTexts';
 
 export interface HrHeaderProps {
   token: string;
@@ -15,15 +13,6 @@ export interface HrHeaderProps {
   onLogout: () => void;
   showBackToDashboard?: boolean;
   onSwitchBackToDashboard?: () => void;
-}
-
-function HeaderClock() {
-  const now = useClock();
-  return (
-    <span className="hr-frame-clock">
-      <FreshText text={`${formatLocaleDate(now)} • ${formatClockTime(now, { includeSeconds: true })}`} />
-    </span>
-  );
 }
 
 export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDarkMode, onNavigate, onLogout, showBackToDashboard, onSwitchBackToDashboard }: HrHeaderProps) {
@@ -37,7 +26,7 @@ export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDark
         <div className="hr-frame-subtitle">HR Management Console</div>
       </div>
       <div className="hr-frame-header-right">
-        <HeaderClock />
+        <HeaderClockText />
         <NotificationCenter token={token} isDarkMode={isDarkMode} role="hr" onNavigate={onNavigate} />
         <button
           type="button"

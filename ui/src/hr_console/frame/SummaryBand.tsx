@@ -1,9 +1,8 @@
 // The band above the tab strip: the heading with today's date, the action buttons and the
 // team's figure cards.
-import { formatLongDate } from '../../shared/time';
 import { FigureCards } from '../overview/FigureCards';
 import type { TeamFigures } from '../overview/team-figures';
-import { useClock } from './use-clock';
+import { LongDateText } from './ClockTexts';
 
 export interface SummaryBandProps {
   figures: TeamFigures;
@@ -15,18 +14,15 @@ export interface SummaryBandProps {
   onAssignHr: () => void;
 }
 
-function TodayText() {
-  const now = useClock();
-  return <p className="hr-muted">{formatLongDate(now)}</p>;
-}
-
 export function SummaryBand({ figures, isDarkMode, isDesignatedHr, onOpenLeaves, onOpenSupport, onAddDeveloper, onAssignHr }: SummaryBandProps) {
   return (
     <>
       <section className="hr-frame-summary">
         <div>
           <h1>HR Management Console</h1>
-          <TodayText />
+          <p className="hr-muted">
+            <LongDateText />
+          </p>
         </div>
         <div className="hr-frame-summary-actions">
           {figures.pendingLeaves > 0 && (

@@ -2,6 +2,7 @@
 // 30 s and by the live connection, with read marks, a toast per pushed item and announcements.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { detailText } from '../backend';
+import { sameOrNew } from '../same-data';
 import { NotificationPanel } from './NotificationPanel';
 import { NotificationToast } from './NotificationToast';
 import { fetchNotifications, markAllRead, markRead, postAnnouncement } from './notification-api';
@@ -43,7 +44,9 @@ export function NotificationCenter({ token, isDarkMode, role, onNavigate }: Noti
         const reply = await fetchNotifications(token);
         if (currentToken.current !== token) return;
         if (reply.ok) {
-          setItems(readNotificationList(reply.data.items));
+          // A poll that finds the list as it was renders nothing.
+          const list = readNotificationList(reply.data.items);
+          setItems((shown) => sameOrNew(shown, list));
           setUnread(readCount(reply.data.unread_count));
           setLoadError('');
         } else if (!quiet) {
