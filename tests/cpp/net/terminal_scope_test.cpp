@@ -70,7 +70,7 @@ class TerminalTokenSpacing : public ::testing::TestWithParam<TokenCase> {};
 // so the request is held to the terminal scope.
 TEST_P(TerminalTokenSpacing, TheSchemeIsFoundWhateverSurroundsIt) {
   EXPECT_EQ(carries_terminal_token({{"Authorization", GetParam().value}}), GetParam().token)
-      << testing::PrintToString(GetParam().value);
+      << ::testing::PrintToString(GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
