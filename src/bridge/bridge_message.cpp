@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/json_reader.h"
 #include "common/secure_bytes.h"
 
 namespace vz::bridge {
@@ -61,9 +62,12 @@ using WipingJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, Wipi
 Json plain_copy(const WipingJson& value) {
   switch (value.type()) {
     case WipingJson::value_t::object: {
+      // Keys are unique already: appended in order, without the search of an insert.
       Json out = Json::object();
+      auto& members = *out.get_ptr<Json::object_t*>();
+      members.reserve(value.size());
       for (auto it = value.begin(); it != value.end(); ++it) {
-        out[std::string(it.key().data(), it.key().size())] = plain_copy(it.value());
+        members.emplace_back(std::string(it.key().data(), it.key().size()), plain_copy(it.value()));
       }
       return out;
     }
@@ -100,8 +104,8 @@ bool carries_secret(std::string_view text) {
 }
 
 Json parse_message(std::string_view text) {
-  if (!carries_secret(text)) return Json::parse(text, nullptr, false);
-  WipingJson parsed = WipingJson::parse(text, nullptr, false);
+  if (!carries_secret(text)) return parse_json(text);
+  WipingJson parsed = parse_json_as<WipingJson>(text);
   if (parsed.is_discarded()) return Json(Json::value_t::discarded);
   return plain_copy(parsed);
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace vz {
 
@@ -12,5 +13,10 @@ using Json = nlohmann::ordered_json;
 inline std::string to_compact_json(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+// Reads `text` as one JSON value in time proportional to its length; a discarded value
+// (`is_discarded()`) when it is not valid JSON, with the reader's text of the fault in `error`
+// when given. Use it for every text from outside the program.
+Json parse_json(std::string_view text, std::string* error = nullptr);
 
 }  // namespace vz

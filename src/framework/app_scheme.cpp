@@ -2,6 +2,7 @@
 #include <string>
 
 #include "framework/app_state.h"
+#include "framework/reply_bodies.h"
 
 namespace vz::framework {
 namespace {
@@ -12,8 +13,41 @@ void finish_not_found(WebKitURISchemeRequest* request) {
   g_error_free(error);
 }
 
+// A reply body of the HTTP plugin, read once: streamed from the buffer it was read into, which
+// is released (and its part of the bound on replies in flight given back) once WebKit has read it.
+void finish_with_reply_body(WebKitURISchemeRequest* request, HeldBody body) {
+  auto* owned = new HeldBody(std::move(body));
+  GBytes* data = g_bytes_new_with_free_func(
+      owned->bytes.data(), owned->bytes.size(),
+      [](gpointer p) {
+        auto* held = static_cast<HeldBody*>(p);
+        release_reply_body(std::move(*held));
+        delete held;
+      },
+      owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
+  webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", "application/octet-stream");
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(data);
+}
+
 void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
+  if (path != nullptr && webkit_uri_scheme_request_get_web_view(request) == g_app->view) {
+    if (auto body = take_reply_body(path)) {
+      finish_with_reply_body(request, std::move(*body));
+      return;
+    }
+  }
   const EmbeddedAsset* asset = path == nullptr ? nullptr : find_asset(*g_app->context.assets, path);
   if (asset == nullptr) {
     finish_not_found(request);

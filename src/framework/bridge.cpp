@@ -2,6 +2,7 @@
 // handler; the reply returned on the main thread, whichever thread answers.
 #include <openssl/crypto.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "bridge/bridge_message.h"
+#include "common/runtime.h"
+#include "common/secure_bytes.h"
 #include "framework/app_state.h"
 #include "framework/bridge_script.h"
 #include "framework/main_loop.h"
@@ -57,6 +60,34 @@ ReplyChannel make_reply_channel(WebKitScriptMessageReply* reply, JSCValue* messa
   });
 }
 
+// Messages up to this size are decoded where they arrive; a larger one is decoded on a worker
+// thread, so that no message holds the main loop (and every other call) for its parse.
+constexpr std::size_t kDecodeInPlaceBytes = 256u * 1024;
+
+// Hands a decoded message to the plugins or the command handler. Main thread.
+void route_call(Result<bridge::BridgeMessage> decoded, ReplyChannel channel,
+                std::uint64_t page) noexcept {
+  try {
+    if (!decoded) {
+      channel.reject(decoded.error());
+      return;
+    }
+    CommandCall call;
+    call.name = std::move(decoded->name);
+    call.args = std::move(decoded->args);
+    call.app = g_app->handle;
+    call.reply = std::move(channel);
+    call.page_waits = [generation = g_app->page_generation, page] {
+      return generation->load() == page;
+    };
+    if (route_plugin_call(g_app->plugins, call)) return;
+    if (g_app->handler != nullptr && g_app->handler(call)) return;
+    call.reply.reject("Command " + call.name + " not found");
+  } catch (...) {
+    // Exceptions never cross into GLib; the reply, if still held, is released unanswered.
+  }
+}
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer) {
   try {
@@ -71,26 +102,29 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
       channel.reject("invalid IPC message");
       return TRUE;
     }
+    const std::uint64_t page = g_app->page_generation->load();
     char* raw = jsc_value_to_string(message);
-    auto decoded = bridge::decode_message(raw ? raw : "", g_app->sender_key);
-    // The text may hold a secret (the connector credential): zeroed before it is released.
-    if (raw != nullptr) OPENSSL_cleanse(raw, std::strlen(raw));
-    g_free(raw);
-    if (!decoded) {
-      channel.reject(decoded.error());
+    const std::size_t length = raw == nullptr ? 0 : std::strlen(raw);
+    if (length <= kDecodeInPlaceBytes || length > bridge::kMaxMessageBytes) {
+      auto decoded = bridge::decode_message(raw ? raw : "", g_app->sender_key);
+      // The text may hold a secret (the connector credential): zeroed before it is released.
+      if (raw != nullptr) OPENSSL_cleanse(raw, length);
+      g_free(raw);
+      route_call(std::move(decoded), std::move(channel), page);
       return TRUE;
     }
-    CommandCall call;
-    call.name = std::move(decoded->name);
-    call.args = std::move(decoded->args);
-    call.app = g_app->handle;
-    call.reply = std::move(channel);
-    call.page_waits = [generation = g_app->page_generation, page = g_app->page_generation->load()] {
-      return generation->load() == page;
-    };
-    if (route_plugin_call(g_app->plugins, call)) return TRUE;
-    if (g_app->handler != nullptr && g_app->handler(call)) return TRUE;
-    call.reply.reject("Command " + call.name + " not found");
+    auto text = std::make_shared<std::string>(raw, length);
+    OPENSSL_cleanse(raw, length);
+    g_free(raw);
+    runtime::spawn([text, key = g_app->sender_key, channel = std::move(channel), page]() mutable {
+      auto decoded =
+          std::make_shared<Result<bridge::BridgeMessage>>(bridge::decode_message(*text, key));
+      wipe_text(*text);
+      text.reset();
+      post_to_main([decoded, channel = std::move(channel), page]() mutable {
+        route_call(std::move(*decoded), std::move(channel), page);
+      });
+    });
   } catch (...) {
     // Exceptions never cross into GLib; the reply, if still held, is released unanswered.
   }

@@ -5,11 +5,16 @@
 #include "common/base64.h"
 #include "common/runtime.h"
 #include "framework/plugins.h"
+#include "framework/reply_bodies.h"
 #include "net/http_client.h"
 #include "net/terminal_scope.h"
 
 namespace vz::framework {
 namespace {
+
+// A body up to this size travels inside the bridge's reply, as base64; a larger one is held for
+// the page to read under the app scheme, so that it is never copied into the reply.
+constexpr std::size_t kInlineBodyBytes = 64u * 1024;
 
 struct FetchArgs {
   HttpRequest request;
@@ -67,7 +72,8 @@ class HttpPlugin final : public Plugin {
  public:
   explicit HttpPlugin(const AppContext& context)
       : allow_(std::make_shared<AllowList>(context.http_allow)),
-        terminal_(std::make_shared<AllowList>(context.http_terminal)) {}
+        terminal_(std::make_shared<AllowList>(context.http_terminal)),
+        budget_(std::make_shared<ReplyBudget>(kMaxRepliesInFlightBytes)) {}
 
   std::string_view name() const override { return "http"; }
 
@@ -86,6 +92,7 @@ class HttpPlugin final : public Plugin {
       return true;
     }
     std::shared_ptr<const AllowList> list = *scope == terminal_.get() ? terminal_ : allow_;
+    fetch->request.budget = budget_;
     runtime::spawn([list = std::move(list), request = std::move(fetch->request),
                     reply = std::move(call.reply)]() mutable {
       auto response = perform_http(std::move(request), list.get());
@@ -99,7 +106,14 @@ class HttpPlugin final : public Plugin {
       out["status"] = response->status;
       out["statusText"] = response->status_text;
       out["headers"] = std::move(headers);
-      out["body"] = base64_encode(response->body);
+      if (response->body.size() <= kInlineBodyBytes) {
+        out["body"] = base64_encode(response->body);
+      } else {
+        std::string path =
+            hold_reply_body(HeldBody{std::move(response->body), std::move(response->body_share)});
+        if (path.empty()) return reply.reject("the reply body cannot be held for the page");
+        out["bodyPath"] = std::move(path);
+      }
       reply.resolve(out);
     });
     return true;
@@ -108,6 +122,8 @@ class HttpPlugin final : public Plugin {
  private:
   std::shared_ptr<const AllowList> allow_;
   std::shared_ptr<const AllowList> terminal_;
+  // Shared by every reply of the plugin.
+  std::shared_ptr<ReplyBudget> budget_;
 };
 
 }  // namespace

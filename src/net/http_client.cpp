@@ -28,27 +28,67 @@ struct BodyState {
   std::string* body = nullptr;
   const std::function<void(std::string_view, long long)>* on_data = nullptr;
   std::size_t limit = kDefaultMaxBodyBytes;
+  BudgetShare* share = nullptr;
   bool too_large = false;
+  bool over_budget = false;
 };
+
+// Makes room for `needed` bytes: the announced length at first, then twice the room, never past
+// the limit. A string left to grow by itself doubles its capacity past any limit, and copies the
+// whole body each time.
+bool make_room(BodyState& state, std::size_t needed) {
+  std::string& body = *state.body;
+  std::size_t room = std::max(needed, body.capacity() * 2);
+  bool announced = false;
+  if (body.empty()) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(state.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0) {
+      room = std::max(needed, static_cast<std::size_t>(length));
+      announced = true;
+    }
+  }
+  room = std::min(room, state.limit);
+  // The announced length is counted against the budget at once, before it arrives.
+  if (announced && state.share != nullptr && !state.share->grow_to(room)) {
+    state.over_budget = true;
+    return false;
+  }
+  // A fresh string reserves exactly what it is asked for.
+  std::string fresh;
+  fresh.reserve(room);
+  fresh.append(body);
+  body.swap(fresh);
+  return true;
+}
 
 // Sees the body as libcurl has decoded it, so the limit holds while a compressed body inflates.
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* state = static_cast<BodyState*>(user);
-  if (size * count > state->limit - state->body->size()) {
+  const std::size_t length = size * count;
+  if (length > state->limit - state->body->size()) {
     state->too_large = true;
     return 0;  // ends the transfer
   }
-  state->body->append(data, size * count);
+  if (length > state->body->capacity() - state->body->size() &&
+      !make_room(*state, state->body->size() + length)) {
+    return 0;
+  }
+  if (state->share != nullptr && !state->share->grow_to(state->body->size() + length)) {
+    state->over_budget = true;
+    return 0;
+  }
+  state->body->append(data, length);
   if (*state->on_data) {
     long status = 0;
     curl_easy_getinfo(state->curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200 && status < 300) {
-      curl_off_t length = -1;
-      curl_easy_getinfo(state->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-      (*state->on_data)(std::string_view(data, size * count), static_cast<long long>(length));
+      curl_off_t announced = -1;
+      curl_easy_getinfo(state->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      (*state->on_data)(std::string_view(data, length), static_cast<long long>(announced));
     }
   }
-  return size * count;
+  return length;
 }
 
 struct HeaderState {
@@ -87,6 +127,7 @@ struct Attempt {
   long status = 0;
   HeaderState head;
   std::string body;
+  std::shared_ptr<BudgetShare> share;
   std::string redirect_url;
 };
 
@@ -95,7 +136,8 @@ Result<Attempt> attempt(const HttpRequest& request) {
   if (!curl) return fail("unable to create an HTTP transfer");
   CURL* c = curl.get();
   Attempt out;
-  BodyState body{c, &out.body, &request.on_data, request.max_body_bytes};
+  if (request.budget) out.share = std::make_shared<BudgetShare>(request.budget);
+  BodyState body{c, &out.body, &request.on_data, request.max_body_bytes, out.share.get()};
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -145,6 +187,7 @@ Result<Attempt> attempt(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   CURLcode code = curl_easy_perform(c);
   if (body.too_large) return fail(body_too_large_text(request.max_body_bytes));
+  if (body.over_budget) return fail(replies_in_flight_text(request.budget->bound()));
   if (code != CURLE_OK) {
     return fail(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
   }
@@ -194,6 +237,7 @@ Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
       response.status_text = std::move(a.head.status_text);
       response.headers = std::move(a.head.headers);
       response.body = std::move(a.body);
+      response.body_share = std::move(a.share);
       response.url = request.url;
       return response;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "common/result.h"
 #include "net/allow_list.h"
+#include "net/reply_budget.h"
 
 namespace vz {
 
@@ -45,14 +47,21 @@ struct HttpRequest {
   // Sees each chunk of a successful (2xx) response's body as it arrives, with the length the
   // response announced (-1 when it announced none). The body is collected all the same.
   std::function<void(std::string_view chunk, long long content_length)> on_data;
+  // When set, the body counts against this bound shared with other replies: the transfer fails
+  // with replies_in_flight_text() once it would pass it, and the response holds its share.
+  std::shared_ptr<ReplyBudget> budget;
 };
 
 struct HttpResponse {
   long status = 0;
   std::string status_text;
   HttpHeaders headers;  // of the final response, names as sent
+  // Read once into a buffer reserved from the announced length where there is one; it never
+  // grows past max_body_bytes.
   std::string body;
   std::string url;  // the final URL after redirects
+  // The body's part of the request's budget (empty without one), given back when released.
+  std::shared_ptr<BudgetShare> body_share = nullptr;
 };
 
 // Performs `request`. With `allow` set, the first URL and every redirect target must be on it;

@@ -18,16 +18,23 @@ bool plain_char(unsigned char c) {
   return c > 0x20 && c != 0x7f && c != '\\' && c != '@' && c < 0x80;
 }
 
+// White space and every other control character part the scheme from what surrounds it: a
+// server that trims a vertical tab or a form feed must not see a Token the host did not.
+bool separator(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= 0x20 || byte == 0x7f;
+}
+
 }  // namespace
 
 bool carries_terminal_token(const HttpHeaders& headers) {
   for (const auto& [name, value] : headers) {
     if (!iequals(name, "authorization")) continue;
-    const std::size_t start = value.find_first_not_of(" \t");
-    if (start == std::string::npos) continue;
-    const std::string_view rest = std::string_view(value).substr(start);
-    const std::size_t word_end = rest.find_first_of(" \t");
-    if (iequals(rest.substr(0, word_end), "token")) return true;
+    const std::string_view text(value);
+    const auto start = std::find_if_not(text.begin(), text.end(), separator);
+    const auto end = std::find_if(start, text.end(), separator);
+    const auto offset = static_cast<std::size_t>(start - text.begin());
+    if (iequals(text.substr(offset, static_cast<std::size_t>(end - start)), "token")) return true;
   }
   return false;
 }

@@ -84,12 +84,9 @@ bool occurs_in(const std::vector<FormField>& fields, const std::string& boundary
 }
 
 Result<std::string> read_secure_url(const std::string& body) {
-  Json reply;
-  try {
-    reply = Json::parse(body);
-  } catch (const Json::exception& e) {
-    return fail(std::string("JSON parse error: ") + e.what());
-  }
+  std::string error;
+  const Json reply = parse_json(body, &error);
+  if (reply.is_discarded()) return fail("JSON parse error: " + error);
   const auto it = reply.is_object() ? reply.find("secure_url") : reply.end();
   if (it == reply.end() || !it->is_string()) return fail("No secure_url in response");
   std::string url = it->get<std::string>();

@@ -15,7 +15,7 @@ std::string text_field(const Json& object, const char* key) {
 }  // namespace
 
 Result<Release> parse_release_manifest(std::string_view text, std::string_view target) {
-  const Json root = Json::parse(text, nullptr, false);
+  const Json root = parse_json(text);
   if (root.is_discarded() || !root.is_object())
     return fail("the release manifest is not a JSON object");
   Release release;

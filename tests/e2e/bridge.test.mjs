@@ -111,6 +111,22 @@ test('a message nested 90,000 levels deep is refused and the program lives on', 
   assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
 });
 
+test('a message of 120,000 keys holds back no other command', async () => {
+  const seen = await app.executeAsync(`const done = arguments[arguments.length - 1];
+    const args = {};
+    for (let i = 0; i < 120000; i += 1) args['key' + i] = i;
+    const host = window.__VZ_HOST__;
+    const large = host.invoke('get_idle_time', args).then((v) => typeof v, (e) => 'rejected: ' + e);
+    const start = performance.now();
+    host.invoke('stop_tracking').then((value) => {
+      const plainMs = performance.now() - start;
+      large.then((largeReply) => done({ plainMs, value, largeReply }));
+    });`);
+  assert.equal(seen.value, null);
+  assert.equal(seen.largeReply, 'number', 'the large message is answered too');
+  assert.ok(seen.plainMs < 1000, `the plain command took ${seen.plainMs.toFixed(0)} ms`);
+});
+
 test("WebKit's data stays in the application data folder", async () => {
   await app.execute('localStorage.setItem("vz-probe", "1")');
   const webData = join(home, 'data', 'com.rorivovare.verarozuzova', 'webkit');

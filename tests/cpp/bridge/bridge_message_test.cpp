@@ -73,6 +73,25 @@ TEST(DecodeMessage, KeepsTheNameAndTheArguments) {
   EXPECT_EQ(bare->args, Json::object());
 }
 
+// Arguments of 300,000 keys, on both roads of the parse (the plain one and the wiping one of a
+// secret's command): read in the order sent, repeated keys as the last one says. Read with a
+// search per key they would take hours under the sanitizers.
+TEST(DecodeMessage, ManyKeysAreReadInOrderWithoutASearchEach) {
+  constexpr int kKeys = 300'000;
+  for (const std::string name : {"get_idle_time", "save_biometric_connector_credential"}) {
+    std::string text = "{\"name\":\"" + name + "\",\"args\":{";
+    for (int i = 0; i < kKeys; ++i)
+      text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k0\":\"last\"}" + kSender + "}";
+    auto decoded = decode_message(text, kKey);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(decoded->args.size(), static_cast<std::size_t>(kKeys)) << name;
+    EXPECT_EQ(decoded->args.begin().key(), "k0");
+    EXPECT_EQ(decoded->args.begin().value(), "last");
+    EXPECT_EQ(std::prev(decoded->args.end()).key(), "k" + std::to_string(kKeys - 1));
+  }
+}
+
 TEST(DecodeMessage, NoKeyNoCall) {
   EXPECT_EQ(decode_message("{\"name\":\"get_idle_time\",\"sender\":\"\"}", "").error(),
             kSenderRefused);

@@ -82,5 +82,65 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{100'001, false, false}, LimitCase{100'000, true, true},
                       LimitCase{100'001, true, false}, LimitCase{5'000'000, true, false}));
 
+// A reply without a length, as a server that ends the body by closing the connection sends it.
+std::string unannounced(const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The body is read once into a buffer of the announced length; without one the buffer doubles but
+// never past the limit (a string left to grow itself passes it: 16 MiB of room for a limit of
+// 10 MB, 1 GiB for the update's 512 MiB).
+TEST(HttpBodyBuffer, IsReservedFromTheLengthAndNeverGrowsPastTheLimit) {
+  const std::string announced_body(5'000'000, 'a');
+  const std::string unannounced_body(9'500'000, 'b');
+  LocalHttpServer server([&](const auto& request) {
+    if (request.target == "/announced") return LocalHttpServer::reply(200, announced_body);
+    return unannounced(unannounced_body);
+  });
+  HttpRequest request;
+  request.max_body_bytes = 10'000'000;
+  request.url = server.base() + "/announced";
+  auto announced = perform_http(request, nullptr);
+  ASSERT_TRUE(announced.ok()) << announced.error();
+  EXPECT_EQ(announced->body, announced_body);
+  EXPECT_EQ(announced->body.capacity(), announced_body.size());
+
+  request.url = server.base() + "/unannounced";
+  auto grown = perform_http(request, nullptr);
+  ASSERT_TRUE(grown.ok()) << grown.error();
+  EXPECT_EQ(grown->body, unannounced_body);
+  EXPECT_LE(grown->body.capacity(), request.max_body_bytes);
+}
+
+// Replies that share a budget: one past what is left fails with the bound's text, whether or not
+// it announces its length; a reply that fits holds its bytes while its body lives.
+TEST(HttpReplyBudget, RepliesPastTheBoundInFlightFail) {
+  const std::string body(300'000, 'c');
+  LocalHttpServer server([&](const auto& request) {
+    if (request.target == "/announced") return LocalHttpServer::reply(200, body);
+    return unannounced(body);
+  });
+  auto budget = std::make_shared<ReplyBudget>(500'000);
+  HttpRequest request;
+  request.budget = budget;
+  request.url = server.base() + "/announced";
+  auto held = perform_http(request, nullptr);
+  ASSERT_TRUE(held.ok()) << held.error();
+  EXPECT_EQ(budget->held(), body.size());
+  for (const char* path : {"/announced", "/unannounced"}) {
+    request.url = server.base() + path;
+    auto refused = perform_http(request, nullptr);
+    ASSERT_FALSE(refused.ok()) << path;
+    EXPECT_EQ(refused.error(), replies_in_flight_text(500'000));
+    EXPECT_EQ(budget->held(), body.size()) << "a refused reply gives its part back";
+  }
+  held = fail("released");
+  EXPECT_EQ(budget->held(), 0u);
+  request.url = server.base() + "/unannounced";
+  auto again = perform_http(request, nullptr);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(again->body, body);
+}
+
 }  // namespace
 }  // namespace vz

@@ -59,6 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"ftp://127.0.0.1:81/x", false}, UrlCase{"127.0.0.1:81/x", false},
         UrlCase{"", false}));
 
+struct TokenCase {
+  std::string value;
+  bool token;
+};
+
+class TerminalTokenSpacing : public ::testing::TestWithParam<TokenCase> {};
+
+// Whatever ASCII white space or control character stands around the scheme, the Token is seen,
+// so the request is held to the terminal scope.
+TEST_P(TerminalTokenSpacing, TheSchemeIsFoundWhateverSurroundsIt) {
+  EXPECT_EQ(carries_terminal_token({{"Authorization", GetParam().value}}), GetParam().token)
+      << ::testing::PrintToString(GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalTokenSpacing,
+    ::testing::Values(TokenCase{"\vToken abc", true}, TokenCase{"\fToken abc", true},
+                      TokenCase{"Token\vabc", true}, TokenCase{"Token\fabc", true},
+                      TokenCase{"\r\nToken abc", true}, TokenCase{" \t\v\f Token", true},
+                      TokenCase{std::string("\0Token abc", 10), true},
+                      TokenCase{"\x1fToken\x7f", true}, TokenCase{"token", true},
+                      TokenCase{"\vBearer abc", false}, TokenCase{"\vTokens abc", false},
+                      TokenCase{"To\vken abc", false}, TokenCase{"\v\f", false},
+                      TokenCase{"", false}));
+
 TEST(TerminalToken, IsTheTokenSchemeOfAuthorization) {
   EXPECT_TRUE(carries_terminal_token({{"Authorization", "Token abc"}}));
   EXPECT_TRUE(carries_terminal_token({{"authorization", "  token abc"}}));
@@ -95,6 +120,12 @@ TEST(TerminalScope, ATerminalRequestNeverReachesAnotherOrigin) {
        false},
       {canary.base() + "/iclock/api/terminals/", {}, true},
       {"http://127.0.0.1:81@127.0.0.1:" + port + "/", {}, true},
+      {canary.base() + "/iclock/api/terminals/",
+       {{"Authorization", "\vToken terminal-token"}},
+       false},
+      {canary.base() + "/iclock/api/terminals/",
+       {{"Authorization", "Token\fterminal-token"}},
+       false},
   };
   for (const Case& c : refused) {
     HttpRequest request;

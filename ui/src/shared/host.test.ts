@@ -1,8 +1,34 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../test-support/fake-host';
 import { hostFetch } from './host';
 
 describe('hostFetch', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  const heldReply = (bodyPath: string) => ({
+    invoke: () => Promise.resolve({ status: 200, statusText: 'OK', headers: [['content-type', 'application/json']], bodyPath }),
+    listen: () => () => {},
+  });
+
+  it('reads a body the host holds once, from its path, as a stream', async () => {
+    const read = vi.fn(() => Promise.resolve(new Response('{"rows":[1,2,3]}')));
+    vi.stubGlobal('fetch', read);
+    window.__VZ_HOST__ = heldReply('/.vz-reply/0123');
+    const response = await hostFetch('http://localhost:8000/employees');
+    expect(read).toHaveBeenCalledWith('/.vz-reply/0123', { cache: 'no-store' });
+    expect(response.status).toBe(200);
+    expect(response.headers.get('content-type')).toBe('application/json');
+    expect(await response.json()).toEqual({ rows: [1, 2, 3] });
+  });
+
+  it('fails as a network failure when the held body cannot be read', async () => {
+    for (const read of [() => Promise.resolve(new Response(null, { status: 404 })), () => Promise.reject(new TypeError('Load failed'))]) {
+      vi.stubGlobal('fetch', read);
+      window.__VZ_HOST__ = heldReply('/.vz-reply/gone');
+      await expect(hostFetch('http://localhost:8000/employees')).rejects.toThrow('The reply body could not be read');
+    }
+  });
+
   it('with redirect "error" asks the host not to follow, and a redirect reply fails', async () => {
     const host = installFakeHost({ http: () => ({ status: 302, body: '' }) });
     await expect(hostFetch('http://127.0.0.1:81/x', { redirect: 'error' })).rejects.toBeInstanceOf(TypeError);

@@ -41,7 +41,10 @@ interface PluginResponse {
   status: number;
   statusText: string;
   headers: [string, string][];
-  body: string; // base64
+  // A small body comes inside the answer, as base64; a large one is held by the host at
+  // `bodyPath` under the app's own origin, to be read once as a stream.
+  body?: string;
+  bodyPath?: string;
 }
 
 function toBase64(bytes: Uint8Array): string {
@@ -132,9 +135,24 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
   }
   if (init.redirect === 'error' && isRedirect(reply.status)) throw new TypeError('Redirect refused');
   const noBody = reply.status === 204 || reply.status === 205 || reply.status === 304;
-  return new Response(noBody ? null : (fromBase64(reply.body) as BlobPart as BodyInit), {
+  return new Response(noBody ? null : await replyBody(reply, init.signal), {
     status: reply.status,
     statusText: reply.statusText,
     headers: reply.headers,
   });
+}
+
+// The reply's body as the Response takes it. A held body is handed on as the stream it is read
+// from, so the page holds no copy of it until whoever reads the Response does.
+async function replyBody(reply: PluginResponse, signal: AbortSignal | null | undefined): Promise<BodyInit> {
+  if (reply.bodyPath === undefined) return fromBase64(reply.body ?? '') as BlobPart as BodyInit;
+  let held: Response;
+  try {
+    held = await fetch(reply.bodyPath, { cache: 'no-store', ...(signal ? { signal } : {}) });
+  } catch (error) {
+    if (error instanceof DOMException && error.name === 'AbortError') throw error;
+    throw new TypeError('The reply body could not be read');
+  }
+  if (!held.ok || held.body === null) throw new TypeError('The reply body could not be read');
+  return held.body;
 }

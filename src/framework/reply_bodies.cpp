@@ -1,0 +1,54 @@
+// The held reply bodies and the sweep that drops those the page never read.
+#include "framework/reply_bodies.h"
+
+#include <glib.h>
+
+#include <chrono>
+
+#include "common/runtime.h"
+#include "framework/main_loop.h"
+
+namespace vz::framework {
+namespace {
+
+constexpr auto kKeepFor = std::chrono::seconds(60);
+
+ReplyStore& store() {
+  // Leaked on purpose: worker threads may still hand bodies over at exit.
+  static ReplyStore* instance = new ReplyStore(kKeepFor);
+  return *instance;
+}
+
+guint sweep_source = 0;  // main thread only
+
+gboolean on_sweep(gpointer) {
+  if (store().sweep() > 0) return G_SOURCE_CONTINUE;
+  sweep_source = 0;
+  return G_SOURCE_REMOVE;
+}
+
+// A sweep runs every few seconds while any body is held, and not at all otherwise.
+void arm_sweep() {
+  if (sweep_source == 0) sweep_source = g_timeout_add_seconds(5, on_sweep, nullptr);
+}
+
+}  // namespace
+
+std::string hold_reply_body(HeldBody body) {
+  std::string name = store().put(std::move(body));
+  if (name.empty()) return {};
+  post_to_main(arm_sweep);
+  return std::string(kReplyBodyPath) + name;
+}
+
+std::optional<HeldBody> take_reply_body(std::string_view path) {
+  if (path.substr(0, kReplyBodyPath.size()) != kReplyBodyPath) return std::nullopt;
+  return store().take(path.substr(kReplyBodyPath.size()));
+}
+
+void release_reply_body(HeldBody body) {
+  auto held = std::make_shared<HeldBody>(std::move(body));
+  runtime::spawn([held] { release_body(std::move(*held)); });
+}
+
+}  // namespace vz::framework
