@@ -28,19 +28,48 @@ PACKAGES=(
   chromium fonts-dejavu-core
 )
 
+# Another package manager (automatic updates, a software centre) may hold apt's locks for a while:
+# wait for it rather than fail at once.
+LOCK_WAIT_SECONDS=900
+
+# apt-get install waits for the dpkg lock by itself when told to.
+apt_install() {
+  echo "(waits up to $((LOCK_WAIT_SECONDS / 60)) minutes while another package manager holds apt's lock)"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" \
+    install -y -qq --no-install-recommends "$@"
+}
+
+# apt-get update does not wait for the package lists' lock (DPkg::Lock::Timeout covers only the dpkg
+# lock): tried again while another package manager holds it.
+apt_update() {
+  local deadline=$((SECONDS + LOCK_WAIT_SECONDS)) output said=""
+  until output=$(LC_ALL=C $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" update -qq 2>&1); do
+    if ! grep -q "Could not get lock" <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s\n' "$output" >&2
+      return 1
+    fi
+    if [ -z "$said" ]; then
+      echo "Waiting for another package manager to finish: $(grep -m1 "Could not get lock" <<<"$output" | sed 's/^E: //')"
+      said=1
+    fi
+    sleep 5
+  done
+  [ -z "$output" ] || printf '%s\n' "$output"
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_update
+  apt_install "${missing[@]}"
 fi
 
 # The machine image may bring its own Node.js; only a machine without one gets Debian's.
 if ! command -v npm >/dev/null 2>&1; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
+  apt_install nodejs npm
 fi
 
 for dir in ui tests; do

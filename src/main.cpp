@@ -45,7 +45,7 @@ void* build_context_thread(void* data) {
 
 int main() {
   // Before any thread starts and before the web context could hand the environment on.
-  vz::take_media_secret_from_environment();
+  vz::take_media_secret();
   vz::platform::quiet_media_without_sound_output();
   vz::framework::ApplicationBuilder builder;
   builder

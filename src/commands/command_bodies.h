@@ -2,6 +2,7 @@
 // text rejects the call unchanged; its value is the reply.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,11 +26,14 @@ Result<Json> get_full_device_info();
 void start_screenshot_loop(CommandCall call);
 Result<Json> stop_screenshot_loop();
 
-// Saved sign-in session and updater log.
+// Saved sign-in session and updater log. A save and a clear take their turn on the session
+// file when they are asked for (the dispatcher asks, in call order); the save then runs on the
+// keyring's worker and hands its write to the file worker, the clear runs on the file worker.
+std::uint64_t ask_session_file_turn();
 Result<Json> save_auth_session(const AppHandle& app, const std::string& token,
-                               const std::string& role);
+                               const std::string& role, std::uint64_t turn);
 Result<Json> load_auth_session(const AppHandle& app);
-Result<Json> clear_auth_session(const AppHandle& app);
+Result<Json> clear_auth_session(const AppHandle& app, std::uint64_t turn);
 Result<Json> log_updater_event(const AppHandle& app, const std::string& event,
                                const std::optional<std::string>& details);
 

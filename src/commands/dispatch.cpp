@@ -83,8 +83,8 @@ void send(ReplyChannel& reply, Result<Json> outcome) {
 }
 
 // Runs a body whose arguments have been read; the first argument that cannot be read rejects the
-// call before the body runs.
-Result<Json> run(Command command, std::string_view name, CommandCall& call) {
+// call before the body runs. `turn` is the session file's turn of a save or a clear.
+Result<Json> run(Command command, std::string_view name, CommandCall& call, std::uint64_t turn) {
   const AppHandle& app = *call.app;
   std::optional<Json>& args = call.args;
   switch (command) {
@@ -111,12 +111,12 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call) {
       if (!token) return std::move(token).take_error();
       auto role = read_text_arg(name, "role", args);
       if (!role) return std::move(role).take_error();
-      return commands::save_auth_session(app, *token, *role);
+      return commands::save_auth_session(app, *token, *role, turn);
     }
     case Command::load_auth_session:
       return commands::load_auth_session(app);
     case Command::clear_auth_session:
-      return commands::clear_auth_session(app);
+      return commands::clear_auth_session(app, turn);
     case Command::log_updater_event: {
       auto event = read_text_arg(name, "event", args);
       if (!event) return std::move(event).take_error();
@@ -148,19 +148,41 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call) {
   return fail("unreachable");
 }
 
-// The commands that wait on the system keyring, and clear_auth_session, which must stay in order
-// with the session saves queued before it.
-bool uses_keyring(Command command) {
+// Where a command's body runs: on the main thread, on the keyring's worker (the commands that
+// wait on the system keyring) or on the file worker (the session file's removal, which must not
+// wait behind a keyring call that hangs).
+enum class Lane { main, keyring, file };
+
+Lane lane_of(Command command) {
   switch (command) {
     case Command::save_auth_session:
     case Command::load_auth_session:
-    case Command::clear_auth_session:
     case Command::save_biometric_connector_credential:
     case Command::load_biometric_connector_credential:
     case Command::clear_biometric_connector_credential:
-      return true;
+      return Lane::keyring;
+    case Command::clear_auth_session:
+      return Lane::file;
     default:
-      return false;
+      return Lane::main;
+  }
+}
+
+void run_and_send(Command command, CommandCall& call, std::uint64_t turn) {
+  // The name lives in the call; keep a copy so the reply may consume the call.
+  const std::string name = call.name;
+  Result<Json> outcome = run(command, name, call, turn);
+  send(call.reply, std::move(outcome));
+}
+
+// On a worker nothing may escape the task.
+void run_and_send_on_worker(Command command, CommandCall& call, std::uint64_t turn) {
+  try {
+    run_and_send(command, call, turn);
+  } catch (const std::exception& e) {
+    call.reply.reject(e.what());
+  } catch (...) {
+    call.reply.reject("the command failed");
   }
 }
 
@@ -173,34 +195,41 @@ bool dispatch_command(CommandCall& call) {
     commands::start_screenshot_loop(std::move(call));
     return true;
   }
-  if (uses_keyring(*command)) {
-    // Answered from the keyring's worker when the keyring has answered. A call whose page is
-    // gone by the time its turn comes is dropped unanswered, its arguments (a credential it was
-    // to save) zeroed first.
-    auto queued = std::make_shared<CommandCall>(std::move(call));
-    const auto queued_at = std::chrono::steady_clock::now();
-    runtime::spawn_keyring_task([command = *command, queued, queued_at] {
-      if (queued->page_waits && !queued->page_waits()) {
-        wipe_arg_texts(queued->args);
-        return;
-      }
-      const platform::QueuedKeyringCall mark(queued_at);
-      try {
-        const std::string name = queued->name;
-        Result<Json> outcome = run(command, name, *queued);
-        send(queued->reply, std::move(outcome));
-      } catch (const std::exception& e) {
-        queued->reply.reject(e.what());
-      } catch (...) {
-        queued->reply.reject("the keyring call failed");
-      }
-    });
-    return true;
+  // The session file's writes and removals keep the order of the calls, whichever worker
+  // reaches the file first.
+  const std::uint64_t turn =
+      *command == Command::save_auth_session || *command == Command::clear_auth_session
+          ? commands::ask_session_file_turn()
+          : 0;
+  switch (lane_of(*command)) {
+    case Lane::keyring: {
+      // Answered from the keyring's worker when the keyring has answered. A call whose page is
+      // gone by the time its turn comes is dropped unanswered, its arguments (a credential it
+      // was to save) zeroed first.
+      auto queued = std::make_shared<CommandCall>(std::move(call));
+      const auto queued_at = std::chrono::steady_clock::now();
+      runtime::spawn_keyring_task([command = *command, queued, queued_at, turn] {
+        if (queued->page_waits && !queued->page_waits()) {
+          wipe_arg_texts(queued->args);
+          return;
+        }
+        const platform::QueuedKeyringCall mark(queued_at);
+        run_and_send_on_worker(command, *queued, turn);
+      });
+      return true;
+    }
+    case Lane::file: {
+      // Run even when the page has gone meanwhile: a sign-out must hold after its window closed
+      // (the process waits for the file worker as it ends).
+      auto queued = std::make_shared<CommandCall>(std::move(call));
+      runtime::spawn_file_task(
+          [command = *command, queued, turn] { run_and_send_on_worker(command, *queued, turn); });
+      return true;
+    }
+    case Lane::main:
+      break;
   }
-  // The name lives in the call; keep a copy so the reply may consume the call.
-  const std::string name = call.name;
-  Result<Json> outcome = run(*command, name, call);
-  send(call.reply, std::move(outcome));
+  run_and_send(*command, call, turn);
   return true;
 }
 

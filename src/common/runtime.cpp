@@ -3,6 +3,7 @@
 #include "common/runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -22,8 +23,16 @@ class Pool {
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));
+      ++unfinished_;
     }
     ready_.notify_one();
+  }
+
+  // Waits until every task queued so far, and any queued meanwhile, has run, or `limit` has
+  // passed; true when none is left.
+  bool finish(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return unfinished_ == 0; });
   }
 
  private:
@@ -37,12 +46,20 @@ class Pool {
         queue_.pop_front();
       }
       task();
+      task = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        --unfinished_;
+      }
+      idle_.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable ready_;
+  std::condition_variable idle_;
   std::deque<std::function<void()>> queue_;
+  std::size_t unfinished_ = 0;  // queued or running
   std::vector<std::thread> workers_;
 };
 
@@ -57,10 +74,19 @@ Pool& keyring_lane() {
   return *instance;
 }
 
+Pool& file_lane() {
+  static Pool* instance = new Pool(1);
+  return *instance;
+}
+
 }  // namespace
 
 void spawn(std::function<void()> task) { pool().push(std::move(task)); }
 
 void spawn_keyring_task(std::function<void()> task) { keyring_lane().push(std::move(task)); }
+
+void spawn_file_task(std::function<void()> task) { file_lane().push(std::move(task)); }
+
+bool finish_file_tasks(std::chrono::milliseconds limit) { return file_lane().finish(limit); }
 
 }  // namespace vz::runtime

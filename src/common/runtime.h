@@ -2,6 +2,7 @@
 // (HTTP requests, the screenshot loop, start_screenshot_loop) runs here and posts its result back.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace vz::runtime {
@@ -14,5 +15,13 @@ void spawn(std::function<void()> task);
 // seconds, or hang until its time-out) run one at a time in the order queued, so they hold back
 // only each other, never the main loop or the other tasks.
 void spawn_keyring_task(std::function<void()> task);
+
+// Queues `task` on the worker of the files the program must leave complete (the saved session):
+// their writes and removals run one at a time in the order queued, never behind a keyring call.
+void spawn_file_task(std::function<void()> task);
+
+// Waits until the file tasks queued so far have run, at most `limit`; true when none is left.
+// The process calls it as it ends, so that a sign-out asked for is on disk before it goes.
+bool finish_file_tasks(std::chrono::milliseconds limit);
 
 }  // namespace vz::runtime

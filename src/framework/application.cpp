@@ -8,9 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/runtime.h"
 #include "framework/app_state.h"
 
 namespace vz::framework {
+namespace {
+
+// A file write takes milliseconds; a disk that does not answer must not keep the process alive.
+constexpr std::chrono::seconds kFileTasksAtExit{10};
+
+}  // namespace
 
 AppState* g_app = nullptr;
 
@@ -51,7 +58,10 @@ Error ApplicationBuilder::run(AppContext context) {
   if (!created) return std::move(created).take_error();
 
   gtk_main();
-  // The last window is gone: the process ends here, with the tasks still on the runtime.
+  // The last window is gone: the process ends here, with the tasks still on the runtime, once the
+  // session file's writes and removals already asked for are done (a sign-out just before the
+  // window closed). Keyring calls are not waited for: one may hang for good.
+  runtime::finish_file_tasks(kFileTasksAtExit);
   std::fflush(nullptr);
   std::_Exit(0);
 }

@@ -20,6 +20,12 @@ Result<std::filesystem::path> app_data_dir(std::string_view identifier) {
   return std::filesystem::path(data) / std::string(identifier);
 }
 
+Result<std::filesystem::path> app_config_dir(std::string_view identifier) {
+  const char* config = g_get_user_config_dir();
+  if (config == nullptr || *config == '\0') return fail("unknown path");
+  return std::filesystem::path(config) / std::string(identifier);
+}
+
 Result<std::filesystem::path> download_dir() {
   auto named = special_dir(G_USER_DIRECTORY_DOWNLOAD);
   if (named) return named;

@@ -10,6 +10,8 @@ namespace vz::platform {
 
 // $XDG_DATA_HOME/<identifier>, by default ~/.local/share/<identifier>.
 Result<std::filesystem::path> app_data_dir(std::string_view identifier);
+// $XDG_CONFIG_HOME/<identifier>, by default ~/.config/<identifier>.
+Result<std::filesystem::path> app_config_dir(std::string_view identifier);
 // The XDG Downloads folder; where the user directories name none, ~/Downloads (which need not
 // exist yet). An error only when the home folder is unknown too.
 Result<std::filesystem::path> download_dir();

@@ -163,7 +163,9 @@ Result<std::string> upload_to_cloudinary(std::string_view jpeg, const std::strin
                                          std::int64_t capture_ms, const UploadSettings& settings,
                                          const UploadDeps& deps) {
   if (!settings.api_secret || settings.api_secret->empty()) {
-    return fail("Upload error: the media-hosting API secret is not set (CLOUDINARY_API_SECRET)");
+    return fail(
+        "Upload error: the media-hosting API secret is not set (CLOUDINARY_API_SECRET or the "
+        "cloudinary-api-secret file)");
   }
   const std::string folder = "employee-monitor/" + user_folder + "/" + utc_date(deps.utc_now());
   const std::string public_id = "screenshot_" + std::to_string(capture_ms);

@@ -28,9 +28,11 @@ struct UploadSettings {
   long total_timeout_ms = 120'000;
 };
 
-// Keeps the media host's API secret (CLOUDINARY_API_SECRET) and removes it from the environment,
-// so no process the program starts inherits it. Called once at start, before any thread.
-void take_media_secret_from_environment();
+// Keeps the media host's API secret: CLOUDINARY_API_SECRET, else the first line of the user's
+// $XDG_CONFIG_HOME/<identifier>/cloudinary-api-secret (a refused file is named in a line on
+// standard error). Removes the variable from the environment, so no process the program starts
+// inherits it. Called once at start, before any thread.
+void take_media_secret();
 
 // The build's media-hosting account, the secret kept at start and, in test and development builds,
 // the extra authority named by VZ_DANGEROUS_MEDIA_CA_FILE.

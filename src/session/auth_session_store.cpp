@@ -51,20 +51,31 @@ Result<std::filesystem::path> auth_session_path(const AppHandle& app) {
   return *folder / kAuthSessionFile;
 }
 
-Result<Json> save_auth_session(const AppHandle& app, const StoredAuthSession& session,
-                               platform::SecretStore& keyring) {
+Result<std::string> seal_auth_session(const StoredAuthSession& session,
+                                      platform::SecretStore& keyring) {
   auto json = serialize_stored_auth_session(session);
   if (!json) return fail("Unable to serialize auth session: " + json.error());
   auto sealed = seal(*json, keyring);
   // The plain JSON holds the token: wipe it as soon as it is sealed.
   OPENSSL_cleanse(json->data(), json->size());
   if (!sealed) return fail("Unable to save auth session: " + sealed.error());
-  auto path = auth_session_path(app);
-  if (!path) return std::move(path).take_error();
-  restrict_folder(path->parent_path());
-  auto written = files::replace_file(*path, *sealed, kFileMode);
+  return sealed;
+}
+
+Result<Json> write_auth_session(const std::filesystem::path& path, std::string_view sealed) {
+  restrict_folder(path.parent_path());
+  auto written = files::replace_file(path, sealed, kFileMode);
   if (!written) return fail("Unable to save auth session: " + written.error());
   return Json(nullptr);
+}
+
+Result<Json> save_auth_session(const AppHandle& app, const StoredAuthSession& session,
+                               platform::SecretStore& keyring) {
+  auto sealed = seal_auth_session(session, keyring);
+  if (!sealed) return std::move(sealed).take_error();
+  auto path = auth_session_path(app);
+  if (!path) return std::move(path).take_error();
+  return write_auth_session(*path, *sealed);
 }
 
 Result<Json> load_auth_session(const AppHandle& app, platform::SecretStore& keyring) {

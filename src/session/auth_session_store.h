@@ -24,6 +24,12 @@ Result<std::filesystem::path> auth_session_path(const AppHandle& app);
 // keyring cannot give a key.
 Result<Json> save_auth_session(const AppHandle& app, const StoredAuthSession& session,
                                platform::SecretStore& keyring);
+// save_auth_session in its two steps: the session sealed with the user's key ("Unable to
+// serialize auth session: {}", "Unable to save auth session: {}"), then the file replaced with the
+// sealed bytes at `path` (from auth_session_path).
+Result<std::string> seal_auth_session(const StoredAuthSession& session,
+                                      platform::SecretStore& keyring);
+Result<Json> write_auth_session(const std::filesystem::path& path, std::string_view sealed);
 // null when there is no file; else the session object. A plain-JSON file is read as it is.
 Result<Json> load_auth_session(const AppHandle& app, platform::SecretStore& keyring);
 // Removes the file; null also when there was none.

@@ -2,54 +2,24 @@
 // the window and every other command keep answering while a session load waits on it.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
+import { startTestKeyring } from './lib/keyring.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let bus;
+let testKeyring;
 let keyring;
 let app;
 
-// A session bus of this test alone, so that stopping its keyring touches no other test.
-async function startBus(env) {
-  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
-    env, stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  let address = '';
-  for await (const chunk of daemon.stdout) {
-    address += chunk;
-    if (address.includes('\n')) break;
-  }
-  return { daemon, address: address.trim() };
-}
-
-function secretsOwned(env) {
-  try {
-    const out = execFileSync('dbus-send', ['--session', '--print-reply',
-      '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
-      'string:org.freedesktop.secrets'], { env }).toString();
-    return out.includes('boolean true');
-  } catch {
-    return false;
-  }
-}
-
 before(async () => {
   const home = mkdtempSync(join(tmpdir(), 'vz-keyring-hang-'));
-  const base = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'), XDG_RUNTIME_DIR: home };
-  bus = await startBus(base);
-  const env = { ...base, DBUS_SESSION_BUS_ADDRESS: bus.address };
-  keyring = spawn('gnome-keyring-daemon', ['--foreground', '--unlock', '--components=secrets'], {
-    env, stdio: ['pipe', 'ignore', 'ignore'],
-  });
-  keyring.stdin.end('vz-test-keyring');
-  for (let i = 0; i < 200 && !secretsOwned(env); i += 1) await sleep(50);
-  assert.ok(secretsOwned(env), 'the test keyring answers on its bus');
-  app = await launchApp({ env });
+  testKeyring = await startTestKeyring({ ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'), XDG_RUNTIME_DIR: home });
+  keyring = testKeyring.keyring;
+  assert.ok(testKeyring.answers(), 'the test keyring answers on its bus');
+  app = await launchApp({ env: testKeyring.env });
   await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
   // The page's start-up clears a session that was not remembered; wait until it has (its loading
   // screen gives way), so that the clear cannot remove the session this test saves.
@@ -62,8 +32,7 @@ before(async () => {
 after(async () => {
   if (keyring) keyring.kill('SIGCONT');
   if (app) await app.close();
-  if (keyring) keyring.kill('SIGKILL');
-  if (bus) bus.daemon.kill('SIGKILL');
+  testKeyring?.stop();
 });
 
 test('a hung keyring holds back neither the window nor other commands', async () => {

@@ -1,19 +1,44 @@
 // Sounds in the real program under Xvfb: on a machine with nowhere to play sound (no sound
 // server, no ALSA playback device) the web processes get no audio sink to choose, so a sound
-// plays into nothing and nothing is printed; with a sound server named, the player chooses among
+// plays into nothing and nothing is printed; with a sound server named (in the environment, in
+// PulseAudio's client.conf or on the X root window of a remote session), the player chooses among
 // the sinks as before.
 import { after, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { homedir, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { appBinary, launchApp } from './lib/app.mjs';
 import { descendants } from './lib/procfs.mjs';
 
+// The system's client configuration names a server (the user's is the test's own).
+const systemConfNamesServer = () => {
+  const folder = '/etc/pulse/client.conf.d';
+  const files = ['/etc/pulse/client.conf',
+    ...(existsSync(folder) ? readdirSync(folder).filter((n) => n.endsWith('.conf')).map((n) => join(folder, n)) : [])];
+  return files.some((file) => {
+    try {
+      return /^[ \t]*default-server[ \t]*=[ \t]*[^\s#;]/m.test(readFileSync(file, 'utf8'));
+    } catch {
+      return false;
+    }
+  });
+};
+
+const rootWindowServer = () => {
+  try {
+    return /=/.test(execFileSync('xprop', ['-root', 'PULSE_SERVER'], { encoding: 'utf8' }));
+  } catch {
+    return false;
+  }
+};
+
 // The places the program looks at beside the environment's server and runtime folder.
 const machineHasSound = () =>
   ['/dev/dsp', '/etc/asound.conf', join(homedir(), '.asoundrc'), '/run/pulse/native', '/var/run/pulse/native'].some(existsSync) ||
-  (existsSync('/dev/snd') && readdirSync('/dev/snd').some((name) => /^pcmC.*p$/.test(name)));
+  (existsSync('/dev/snd') && readdirSync('/dev/snd').some((name) => /^pcmC.*p$/.test(name))) ||
+  systemConfNamesServer() || rootWindowServer();
 
 // GST_PLUGIN_FEATURE_RANK as each web process of the program got it.
 function webProcessRanks(app) {
@@ -60,8 +85,23 @@ describe('sounds with and without a sound output', { skip: !appBinary() && 'VZ_A
   const home = mkdtempSync(join(tmpdir(), 'vz-sound-'));
   after(() => rmSync(home, { recursive: true, force: true }));
   const launch = (extra) => {
-    const env = { XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), XDG_RUNTIME_DIR: home, ...extra };
+    const env = {
+      XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_RUNTIME_DIR: home, PULSE_CLIENTCONFIG: '', ...extra,
+    };
     return launchApp({ env });
+  };
+  // The web processes were left their audio sinks.
+  const keepsTheSinks = async (extra) => {
+    const app = await launch({ PULSE_SERVER: '', ...extra });
+    try {
+      await app.waitFor('document.readyState === "complete"', 20_000);
+      const ranks = webProcessRanks(app);
+      assert.ok(ranks.length > 0, 'a web process');
+      assert.deepEqual(ranks.filter((value) => value !== null), []);
+    } finally {
+      await app.close();
+    }
   };
 
   it('plays nothing, quietly, where no sound output exists', { skip: machineHasSound() && 'this machine has a sound output' }, async () => {
@@ -95,6 +135,29 @@ describe('sounds with and without a sound output', { skip: !appBinary() && 'VZ_A
       assert.deepEqual(ranks.filter((value) => value !== null), []);
     } finally {
       await app.close();
+    }
+  });
+
+  // Each names a server that does not answer: the player keeps its sinks all the same.
+  it('keeps the media where the user\'s client.conf names a server', async () => {
+    const config = join(home, 'config-with-server');
+    mkdirSync(join(config, 'pulse'), { recursive: true });
+    writeFileSync(join(config, 'pulse', 'client.conf'), `; written by hand\ndefault-server = unix:${join(home, 'no-server')}\n`);
+    await keepsTheSinks({ XDG_CONFIG_HOME: config });
+  });
+
+  it('keeps the media where the file named by PULSE_CLIENTCONFIG names a server', async () => {
+    const file = join(home, 'elsewhere.conf');
+    writeFileSync(file, 'default-server = tcp:127.0.0.1:9\n');
+    await keepsTheSinks({ PULSE_CLIENTCONFIG: file });
+  });
+
+  it('keeps the media where the X root window names a server, as a remote session does', async () => {
+    execFileSync('xprop', ['-root', '-f', 'PULSE_SERVER', '8s', '-set', 'PULSE_SERVER', 'tcp:127.0.0.1:9']);
+    try {
+      await keepsTheSinks({});
+    } finally {
+      execFileSync('xprop', ['-root', '-remove', 'PULSE_SERVER']);
     }
   });
 });

@@ -11,6 +11,7 @@
 #include "commands/dispatch.h"
 #include "common/files.h"
 #include "credentials/connector_credential.h"
+#include "held_keyring_lane.h"
 #include "platform/secret_service.h"
 #include "process_lock.h"
 #include "scoped_temp_dir.h"
@@ -72,6 +73,30 @@ TEST_F(RealKeyring, SessionRoundTripLeavesNoTokenInTheFile) {
 
   Answer cleared = call("clear_auth_session");
   ASSERT_TRUE(cleared.ok) << cleared.text;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(call("load_auth_session").text, "null");
+}
+
+// A save held back behind a keyring call that hangs, then a sign-out: the sign-out removes the
+// file at once, and the save, when its turn comes, does not bring the session back.
+TEST_F(RealKeyring, ASaveOvertakenByASignOutLeavesNoSession) {
+  const auto file = app_->data_dir / "auth_session.json";
+  ASSERT_TRUE(call("save_auth_session", {{"token", "earlier"}, {"role", "hr"}}).ok);
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  testing::HeldKeyringLane held;
+  CallRecorder save;
+  CommandCall late_save =
+      save.call("save_auth_session", Json{{"token", "late"}, {"role", "hr"}}, app_);
+  ASSERT_TRUE(dispatch_command(late_save));
+  Answer cleared = call("clear_auth_session");
+  ASSERT_TRUE(cleared.ok) << cleared.text;
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  held.release();
+  const auto saved = save.wait(30);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->ok) << saved->text;
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(call("load_auth_session").text, "null");
 }

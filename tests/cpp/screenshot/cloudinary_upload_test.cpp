@@ -137,7 +137,8 @@ TEST(UploadToCloudinary, WithoutTheSecretNothingIsSent) {
   auto url = upload_to_cloudinary("jpeg", "f", 1, s, r.deps());
   ASSERT_FALSE(url);
   EXPECT_EQ(url.error(),
-            "Upload error: the media-hosting API secret is not set (CLOUDINARY_API_SECRET)");
+            "Upload error: the media-hosting API secret is not set (CLOUDINARY_API_SECRET or the "
+            "cloudinary-api-secret file)");
   EXPECT_TRUE(r.requests.empty());
 }
 
