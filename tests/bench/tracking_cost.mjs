@@ -24,9 +24,12 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from '../e2e/lib/app.mjs';
 import {
   activate,
+  durationSeconds,
+  hmsSeconds,
   nudgePointer,
   otherWindow,
   pageText,
+  readTrackingFigures,
   signInEmployee,
   startTrackingInApp,
   stopTrackingInApp,
@@ -118,26 +121,6 @@ function printPhase({ label, seconds, rows, floor, samples, load }) {
   console.log(`   ${besideFloor(rows, floor)}`);
 }
 
-// What the console shows for the session timer and worked today, and whether the page is hidden.
-const readFigures = (app) =>
-  app.execute(`
-    const card = (title) => [...document.querySelectorAll('.ec-stat')].find((c) => c.textContent.includes(title));
-    const value = (title) => card(title)?.querySelector('.ec-stat-value')?.textContent ?? '';
-    return { timer: value('Session Timer'), worked: value('Worked Today'),
-             clock: document.querySelector('[aria-label="Clock"]')?.textContent ?? '',
-             visibility: document.visibilityState, now: Date.now() };`);
-
-const hms = (text) => {
-  const [h, m, s] = text.split(':').map(Number);
-  return h * 3600 + m * 60 + s;
-};
-// formatDuration's "1h 2m", "3m 4s" or "5s" → seconds (the hour form to the minute).
-const duration = (text) => {
-  let total = 0;
-  for (const [, n, unit] of text.matchAll(/(\d+)([hms])/g)) total += Number(n) * { h: 3600, m: 60, s: 1 }[unit];
-  return total;
-};
-
 const backend = await startBackend({ port: 8000 });
 backend.state.findUser('employee@veraro.test').screenshots_enabled = false;
 const home = mkdtempSync(join(tmpdir(), 'vz-cost-'));
@@ -187,38 +170,38 @@ try {
     await activate(floor.windowId);
     await activate(appWindow);
     const activatedAt = Date.now();
-    let shown = await readFigures(app);
-    while (shown.visibility !== 'visible' && Date.now() - activatedAt < 5000) shown = await readFigures(app);
+    let shown = await readTrackingFigures(app);
+    while (shown.visibility !== 'visible' && Date.now() - activatedAt < 5000) shown = await readTrackingFigures(app);
     const visibleAfter = Date.now() - activatedAt;
     // The page may report itself visible a moment before its visibilitychange listeners have
     // run and React has written what they set: read the figures once more a little later, well
     // within the frame a user would see.
     await sleep(100);
-    shown = await readFigures(app);
+    shown = await readTrackingFigures(app);
     const hiddenSeconds = (Date.now() - hiddenAt) / 1000;
     console.log(
       `   received while ${label}: ${after.segments - before.segments} activity segments in ${after.flushes - before.flushes} requests, ` +
         `${after.heartbeats - before.heartbeats} heartbeats, ${after.idle - before.idle} idle requests`,
     );
     console.log(
-      `   shown again (the page visible ${visibleAfter} ms after the window was activated): 100 ms later the session timer read ${shown.timer} (${hms(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off the true session time), ` +
-        `worked today ${shown.worked} (moved ${duration(shown.worked) - duration(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shown.clock}"`,
+      `   shown again (the page visible ${visibleAfter} ms after the window was activated): 100 ms later the session timer read ${shown.timer} (${hmsSeconds(shown.timer) - Math.round((shown.now - startedTracking) / 1000)} s off the true session time), ` +
+        `worked today ${shown.worked} (moved ${durationSeconds(shown.worked) - durationSeconds(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shown.clock}"`,
     );
   };
   // The phase starts once the page has seen that it is hidden (at most 15 s: on a busy machine
   // the web process hears of it late), so that its minutes are all hidden ones.
   const untilHidden = async () => {
     const since = Date.now();
-    let state = await readFigures(app);
+    let state = await readTrackingFigures(app);
     while (state.visibility !== 'hidden' && Date.now() - since < 15_000) {
       await sleep(250);
-      state = await readFigures(app);
+      state = await readTrackingFigures(app);
     }
     return { ...state, after: Date.now() - since };
   };
   const startedTracking = backend.requests().find((r) => r.path === '/tracking/start').time;
 
-  let before = { ...counts(), worked: (await readFigures(app)).worked };
+  let before = { ...counts(), worked: (await readTrackingFigures(app)).worked };
   let hiddenAt = Date.now();
   await minimiseWindow(appWindow);
   await minimiseWindow(floor.windowId);
@@ -228,7 +211,7 @@ try {
   console.log(`   the page saw visibilityState "${minimisedState.visibility}" ${minimisedState.after} ms after the window was minimised`);
   await check('minimised', before, hiddenAt);
 
-  before = { ...counts(), worked: (await readFigures(app)).worked };
+  before = { ...counts(), worked: (await readTrackingFigures(app)).worked };
   hiddenAt = Date.now();
   // Larger than the screen from its top left corner (the window manager keeps a window's
   // corner on the screen), so nothing of the program's window can be seen.
