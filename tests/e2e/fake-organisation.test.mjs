@@ -250,6 +250,24 @@ describe('one organisation for both consoles', () => {
     assert.equal((await call(employee, 'GET', '/auth/me')).body.screenshots_enabled, false);
   });
 
+  it('lists today\'s history newest first, sessions and the screenshots within each', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const shoot = async (session, name) => {
+      await call(employee, 'POST', '/tracking/screenshot', { session_id: session, image_path: `https://localhost:8443/veraro-dev/image/upload/v1/${name}.jpg` });
+      minutes(4);
+    };
+    for (const names of [['a', 'b'], ['c', 'd', 'e']]) {
+      const { body } = await call(employee, 'POST', '/tracking/start', { device_uuid: 'device-1' });
+      for (const name of names) await shoot(body.session_id, name);
+      await call(employee, 'POST', '/tracking/stop', { session_id: body.session_id });
+    }
+    // The feed takes the shots in reply order: sessions as listed, shots as listed in each.
+    const history = (await call(employee, 'GET', '/tracking/history?date=2026-12-16')).body;
+    const shots = history.flatMap((entry) => entry.screenshots);
+    assert.deepEqual(shots.map((s) => s.image_path.match(/(\w)\.jpg$/)[1]), ['e', 'd', 'c', 'b', 'a']);
+    assert.deepEqual(shots.map((s) => s.captured_at), shots.map((s) => s.captured_at).sort().reverse());
+  });
+
   it('shows a generated employee the seeded days HR sees, and moves their records with a new e-mail', async () => {
     const hr = await login('hr@veraro.test', 'hr');
     const pending = (await call(hr, 'GET', '/leave/requests')).body.find((r) => r.status === 'Pending');
