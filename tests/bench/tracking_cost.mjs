@@ -26,9 +26,12 @@ import { spawn } from 'node:child_process';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
   activate,
+  durationSeconds,
+  hmsSeconds,
   nudgePointer,
   otherWindow,
   pageText,
+  readTrackingFigures,
   signInEmployee,
   startTrackingInApp,
   stopTrackingInApp,
@@ -128,26 +131,6 @@ function printPhase({ label, seconds, programs, floor, load }) {
   for (const p of programs) console.log(`   ${p.label}: ${besideFloor(p.rows, floor)}`);
 }
 
-// What the console shows for the session timer and worked today, and whether the page is hidden.
-const readFigures = (app) =>
-  app.execute(`
-    const card = (title) => [...document.querySelectorAll('.ec-stat')].find((c) => c.textContent.includes(title));
-    const value = (title) => card(title)?.querySelector('.ec-stat-value')?.textContent ?? '';
-    return { timer: value('Session Timer'), worked: value('Worked Today'),
-             clock: document.querySelector('[aria-label="Clock"]')?.textContent ?? '',
-             visibility: document.visibilityState, now: Date.now() };`);
-
-const hms = (text) => {
-  const [h, m, s] = text.split(':').map(Number);
-  return h * 3600 + m * 60 + s;
-};
-// formatDuration's "1h 2m", "3m 4s" or "5s" → seconds (the hour form to the minute).
-const duration = (text) => {
-  let total = 0;
-  for (const [, n, unit] of text.matchAll(/(\d+)([hms])/g)) total += Number(n) * { h: 3600, m: 60, s: 1 }[unit];
-  return total;
-};
-
 const backend = await startBackend({ port: 8000 });
 // The build under test as the usual employee; today's build beside it as another, so that the
 // two consoles' sessions and figures stay apart.
@@ -217,36 +200,36 @@ try {
     await activate(floor.windowId);
     await activate(p.window);
     const activatedAt = Date.now();
-    let shownNow = await readFigures(p.app);
-    while (shownNow.visibility !== 'visible' && Date.now() - activatedAt < 5000) shownNow = await readFigures(p.app);
+    let shownNow = await readTrackingFigures(p.app);
+    while (shownNow.visibility !== 'visible' && Date.now() - activatedAt < 5000) shownNow = await readTrackingFigures(p.app);
     const visibleAfter = Date.now() - activatedAt;
     // The page may report itself visible a moment before its visibilitychange listeners have
     // run and written what they set: read the figures once more a little later, well within the
     // frame a user would see.
     await sleep(100);
-    shownNow = await readFigures(p.app);
+    shownNow = await readTrackingFigures(p.app);
     const hiddenSeconds = (Date.now() - hiddenAt) / 1000;
     console.log(
       `   ${p.label}, received while ${label}: ${after.segments - before.segments} activity segments in ${after.flushes - before.flushes} requests, ` +
         `${after.heartbeats - before.heartbeats} heartbeats, ${after.idle - before.idle} idle requests`,
     );
     console.log(
-      `   ${p.label}, shown again (the page visible ${visibleAfter} ms after the window was activated): 100 ms later the session timer read ${shownNow.timer} (${hms(shownNow.timer) - Math.round((shownNow.now - Date.parse(p.startedTracking)) / 1000)} s off the true session time), ` +
-        `worked today ${shownNow.worked} (moved ${duration(shownNow.worked) - duration(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shownNow.clock}"`,
+      `   ${p.label}, shown again (the page visible ${visibleAfter} ms after the window was activated): 100 ms later the session timer read ${shownNow.timer} (${hmsSeconds(shownNow.timer) - Math.round((shownNow.now - Date.parse(p.startedTracking)) / 1000)} s off the true session time), ` +
+        `worked today ${shownNow.worked} (moved ${durationSeconds(shownNow.worked) - durationSeconds(before.worked)} s in ${hiddenSeconds.toFixed(0)} s), clock "${shownNow.clock}"`,
     );
   };
   // The phase starts once each page has seen that it is hidden (at most 15 s: on a busy machine
   // the web process hears of it late), so that its minutes are all hidden ones.
   const untilHidden = async (app) => {
     const since = Date.now();
-    let state = await readFigures(app);
+    let state = await readTrackingFigures(app);
     while (state.visibility !== 'hidden' && Date.now() - since < 15_000) {
       await sleep(250);
-      state = await readFigures(app);
+      state = await readTrackingFigures(app);
     }
     return { ...state, after: Date.now() - since };
   };
-  const beforeAll = async () => Promise.all(programs.map(async (p) => ({ ...counts(p), worked: (await readFigures(p.app)).worked })));
+  const beforeAll = async () => Promise.all(programs.map(async (p) => ({ ...counts(p), worked: (await readTrackingFigures(p.app)).worked })));
 
   let before = await beforeAll();
   let hiddenAt = Date.now();

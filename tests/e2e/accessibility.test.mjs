@@ -247,7 +247,10 @@ describe('accessibility of every screen', () => {
         await walk.check('HR console, Rejection Details');
         await closeDialog('Rejection Details');
 
+        // A ticket long enough to be folded, with its "Show more".
+        backend.state.support.tickets[0].description = Array.from({ length: 12 }, (_, i) => `Step ${i + 1} of what happened.`).join('\n');
         await hrTab('Support Tickets');
+        await shown(page.getByRole('button', { name: 'Show more' }));
         await walk.check('HR console, Support Tickets');
         await hrTab('Salary & Deductions');
         await walk.check('HR console, Salary & Deductions');

@@ -9,6 +9,18 @@ import { startBackend } from '../fakes/backend.mjs';
 
 const employee = 'employee@veraro.test';
 
+async function openManualHoursForm(page) {
+  await page.getByRole('tab', { name: 'Manual Hours' }).click();
+  await page.getByRole('button', { name: '+ Log Hours' }).click();
+  return page.getByRole('dialog', { name: 'Log Manual Hours' });
+}
+
+async function openProfileEditor(page) {
+  await page.getByRole('button', { name: 'Profile menu' }).click();
+  await page.getByRole('menuitem', { name: 'Settings' }).click();
+  return page.getByRole('dialog', { name: 'Edit Profile' });
+}
+
 describe('employee console: screens', () => {
   let browser;
   let backend;
@@ -107,9 +119,7 @@ describe('employee console: screens', () => {
     const ui = await openConsole(browser, backend);
     try {
       const { page } = ui;
-      await page.getByRole('tab', { name: 'Manual Hours' }).click();
-      await page.getByRole('button', { name: '+ Log Hours' }).click();
-      const dialog = page.getByRole('dialog', { name: 'Log Manual Hours' });
+      const dialog = await openManualHoursForm(page);
       await dialog.getByRole('button', { name: 'Date' }).click();
       assert.equal(await dialog.getByRole('button', { name: '2026-07-13' }).isDisabled(), true);
       assert.equal(await dialog.getByRole('button', { name: '2026-07-12' }).isEnabled(), true);
@@ -124,6 +134,41 @@ describe('employee console: screens', () => {
       await dialog.getByRole('button', { name: 'Submit Request' }).click();
       await dialog.getByText('End time must be after start time.').waitFor();
       assert.equal(ui.requests('POST', '/hours/manual-requests').length, 0);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  it('draws every entry of a time picker inside its pop-up, the chosen hour in view', async () => {
+    const ui = await openConsole(browser, backend);
+    try {
+      const { page } = ui;
+      const dialog = await openManualHoursForm(page);
+      await dialog.getByRole('button', { name: 'Start Time *', exact: true }).click();
+      const picker = dialog.getByRole('group', { name: 'Start Time * picker' });
+      // What of each entry is drawn: its box cut by every box that clips it, up to the pop-up.
+      const drawn = () =>
+        picker.evaluate((popup) => {
+          const frame = popup.getBoundingClientRect();
+          return [...popup.querySelectorAll('button')].map((button) => {
+            let { top, bottom } = button.getBoundingClientRect();
+            for (let box = button.parentElement; box && box !== popup; box = box.parentElement) {
+              if (getComputedStyle(box).overflowY === 'visible') continue;
+              const clip = box.getBoundingClientRect();
+              top = Math.max(top, clip.top);
+              bottom = Math.min(bottom, clip.bottom);
+            }
+            const shown = bottom > top;
+            return { text: button.textContent, chosen: button.classList.contains('ec-chosen'), shown, inside: !shown || (top >= frame.top && bottom <= frame.bottom) };
+          });
+        });
+      const entries = await drawn();
+      assert.deepEqual(entries.filter((e) => !e.inside).map((e) => e.text), [], 'nothing drawn outside the pop-up');
+      // 09:00 AM: the chosen hour, minute and period are shown as it opens.
+      assert.deepEqual(entries.filter((e) => e.chosen).map((e) => [e.text, e.shown]), [['09', true], ['00', true], ['AM', true]]);
+      await picker.getByRole('button', { name: '12', exact: true }).click();
+      assert.equal(await dialog.getByRole('button', { name: 'Start Time *', exact: true }).textContent(), '12:00 AM 🕒');
+      assert.deepEqual((await drawn()).filter((e) => !e.inside).map((e) => e.text), []);
     } finally {
       await ui.close();
     }
@@ -270,13 +315,33 @@ describe('employee console: screens', () => {
     }
   });
 
+  it('shows the read-only full name as the e-mail and joining date are shown: as fields that cannot change', async () => {
+    const ui = await openConsole(browser, backend);
+    try {
+      const { page } = ui;
+      const dialog = await openProfileEditor(page);
+      const look = (label) =>
+        dialog.getByLabel(new RegExp(`^${label}`)).evaluate((input) => {
+          const style = getComputedStyle(input);
+          return { opacity: style.opacity, color: style.color, background: style.backgroundColor, border: style.borderColor };
+        });
+      const email = await look('Email');
+      assert.equal(email.opacity, '0.6');
+      assert.deepEqual(await look('Full Name'), email);
+      assert.deepEqual(await look('Joining Date'), email);
+      // Still read-only, not disabled: it can be focused and its text copied.
+      const name = dialog.getByLabel(/^Full Name/);
+      assert.deepEqual([await name.getAttribute('readonly'), await name.isDisabled(), await name.inputValue()], ['', false, 'Nimal Perera']);
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('uploads a new picture with the profile form and changes the password', async () => {
     const ui = await openConsole(browser, backend);
     try {
       const { page } = ui;
-      await page.getByRole('button', { name: 'Profile menu' }).click();
-      await page.getByRole('menuitem', { name: 'Settings' }).click();
-      const dialog = page.getByRole('dialog', { name: 'Edit Profile' });
+      const dialog = await openProfileEditor(page);
       const file = dialog.getByLabel('Profile picture file');
       await file.setInputFiles({ name: 'big.png', mimeType: 'image/png', buffer: Buffer.alloc(3 * 1024 * 1024) });
       await dialog.getByText('Image size must be less than 2MB').waitFor();

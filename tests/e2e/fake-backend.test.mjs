@@ -102,6 +102,32 @@ describe('fake backend with a state file', () => {
     }
   });
 
+  it('keeps an uploaded profile picture across a restart, where the profile points', async () => {
+    const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
+    const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYPj/HwADAgH/kmn1XQAAAABJRU5ErkJggg==', 'base64');
+    let backend = await startBackend({ port: 0, stateFile });
+    const { access_token: token } = await (await login(backend, 'employee@veraro.test')).json();
+    const form = new FormData();
+    form.append('full_name', 'Nimal Perera');
+    form.append('email', 'employee@veraro.test');
+    form.append('profile_image', new Blob([png], { type: 'image/png' }), 'me.png');
+    const saved = await fetch(`${backend.url}/auth/me`, { method: 'POST', headers: { authorization: `Bearer ${token}` }, body: form });
+    const { profile_image_url: picture } = await saved.json();
+    assert.match(picture, /^\/uploads\//);
+    await backend.close();
+
+    backend = await startBackend({ port: 0, stateFile });
+    try {
+      assert.equal((await (await send(backend, 'GET', '/auth/me', { token })).json()).profile_image_url, picture);
+      const served = await fetch(`${backend.url}${picture}`);
+      assert.equal(served.status, 200);
+      assert.equal(served.headers.get('content-type'), 'image/png');
+      assert.deepEqual(Buffer.from(await served.arrayBuffer()), png);
+    } finally {
+      await backend.close();
+    }
+  });
+
   it('refuses to start on a state file it cannot read, naming it', async () => {
     const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
     writeFileSync(stateFile, '{"users": [');

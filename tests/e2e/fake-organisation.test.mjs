@@ -250,6 +250,45 @@ describe('one organisation for both consoles', () => {
     assert.equal((await call(employee, 'GET', '/auth/me')).body.screenshots_enabled, false);
   });
 
+  it('counts pending and approved leave in the balance, not rejected, as its company settings say', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const hr = await login('hr@veraro.test', 'hr');
+    const file = async (fields) => (await call(employee, 'POST', '/leave/requests', { reason: 'Family event', reason_template_id: 1, ...fields })).body;
+    const balance = async () => (await call(employee, 'GET', '/leave/balance')).body;
+
+    await file({ type: 'Casual', date: '2026-12-18' });
+    const rejected = await file({ type: 'Casual', date: '2026-12-21' });
+    await file({ type: 'Casual', date: '2026-12-22' });
+    await call(hr, 'PATCH', `/leave/requests/${rejected.id}`, { status: 'Rejected', rejection_reason: 'Release week' });
+    await file({ type: 'Annual', date: '2026-12-28', end_date: '2026-12-30' });
+    await file({ type: 'Medical', date: '2026-12-17', medical_leave_duration: 'half_day' });
+    await file({ type: 'Medical', date: '2026-12-24', medical_leave_duration: 'full_day' });
+    await file({ type: 'Short Leave', date: '2026-12-19', hours: 1.5 });
+    await file({ type: 'Short Leave', date: '2027-01-04', hours: 1.5 });
+    const { usedCasual, usedAnnual, usedMedicalLeave, usedShortLeave } = await balance();
+    // Two pending casual days (the rejected one left out), three pending annual days, a half and
+    // a whole medical day, and this month's one short leave.
+    assert.deepEqual({ usedCasual, usedAnnual, usedMedicalLeave, usedShortLeave }, { usedCasual: 2, usedAnnual: 3, usedMedicalLeave: 1.5, usedShortLeave: 1 });
+  });
+
+  it('lists today\'s history newest first, sessions and the screenshots within each', async () => {
+    const employee = await login('employee@veraro.test', 'employee');
+    const shoot = async (session, name) => {
+      await call(employee, 'POST', '/tracking/screenshot', { session_id: session, image_path: `https://localhost:8443/veraro-dev/image/upload/v1/${name}.jpg` });
+      minutes(4);
+    };
+    for (const names of [['a', 'b'], ['c', 'd', 'e']]) {
+      const { body } = await call(employee, 'POST', '/tracking/start', { device_uuid: 'device-1' });
+      for (const name of names) await shoot(body.session_id, name);
+      await call(employee, 'POST', '/tracking/stop', { session_id: body.session_id });
+    }
+    // The feed takes the shots in reply order: sessions as listed, shots as listed in each.
+    const history = (await call(employee, 'GET', '/tracking/history?date=2026-12-16')).body;
+    const shots = history.flatMap((entry) => entry.screenshots);
+    assert.deepEqual(shots.map((s) => s.image_path.match(/(\w)\.jpg$/)[1]), ['e', 'd', 'c', 'b', 'a']);
+    assert.deepEqual(shots.map((s) => s.captured_at), shots.map((s) => s.captured_at).sort().reverse());
+  });
+
   it('shows a generated employee the seeded days HR sees, and moves their records with a new e-mail', async () => {
     const hr = await login('hr@veraro.test', 'hr');
     const pending = (await call(hr, 'GET', '/leave/requests')).body.find((r) => r.status === 'Pending');

@@ -113,6 +113,37 @@ describe('HR holiday calendar', () => {
     }
   });
 
+  it('keeps the month grid\'s seven columns even, however long the texts of a day\'s items', async () => {
+    backend.state.holidays.push(
+      { id: 60, date: '2026-12-21', name: 'Quarterly planning review with every department head and the regional managers', type: 'Company', category: 'Event', status: 'Scheduled', office_leave: false, description: '' },
+      { id: 61, date: '2026-12-22', name: 'Q'.repeat(120), type: 'Company', category: 'Announcement', status: 'Scheduled', office_leave: false, description: '' },
+    );
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Holiday Calendar');
+      const month = page.getByRole('region', { name: 'Month view' });
+      await month.getByRole('heading', { name: 'December 2026' }).waitFor();
+      const cells = await month.locator('.hr-cal-month-cell').evaluateAll((all) =>
+        all.map((cell) => {
+          const box = cell.getBoundingClientRect();
+          const items = [...cell.querySelectorAll('button')].map((b) => b.getBoundingClientRect());
+          const lines = [...cell.querySelectorAll('button > span')].map((t) => Math.round(t.getBoundingClientRect().height / parseFloat(getComputedStyle(t).lineHeight)));
+          return { width: box.width, inside: items.every((b) => b.left >= box.left && b.right <= box.right && b.bottom <= box.bottom), lines: Math.max(0, ...lines) };
+        }),
+      );
+      const widths = cells.map((c) => c.width);
+      assert.ok(Math.max(...widths) - Math.min(...widths) < 1, `cell widths ${widths.map(Math.round).join(' ')}`);
+      assert.deepEqual(cells.filter((c) => !c.inside), [], 'every item inside its cell');
+      assert.deepEqual(cells.filter((c) => c.lines > 2), [], 'no item over two lines');
+      // A text cut short in the cell is whole in its tooltip.
+      const planning = month.getByRole('button', { name: /^Event · Quarterly planning/ });
+      assert.equal(await planning.getAttribute('title'), 'Event · Quarterly planning review with every department head and the regional managers · Scheduled');
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('draws the month with its leading empty cells and the office leave of the day', async () => {
     const ui = await openHrConsole(browser, backend);
     const { page } = ui;

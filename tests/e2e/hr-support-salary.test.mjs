@@ -54,6 +54,47 @@ describe('HR support tickets and salaries', () => {
     }
   });
 
+  it('folds a long subject and description to a few wrapped lines, shown whole on demand', async () => {
+    const words = Array.from({ length: 170 }, (_, i) => `word${i}`).join(' ');
+    const subject = words.slice(0, 1000);
+    const description = `${'x'.repeat(600)}\n${Array.from({ length: 30 }, (_, i) => `Line ${i + 1} of the steps that lead to the fault.`).join('\n')}`;
+    const [vpn] = backend.state.support.tickets;
+    Object.assign(vpn, { subject, description });
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    try {
+      await ui.openTab('Support Tickets');
+      const tab = page.getByRole('region', { name: 'Support Tickets' });
+      const card = tab.getByRole('listitem', { name: `Ticket #${vpn.id}` });
+      const heading = card.getByRole('heading');
+      const text = card.locator('.hr-ticket-text');
+      const lines = (locator) =>
+        locator.evaluate((e) => {
+          const style = getComputedStyle(e);
+          return Math.round(e.getBoundingClientRect().height / (parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.2));
+        });
+      const inCard = () => card.evaluate((e) => e.scrollWidth <= e.clientWidth);
+      assert.equal(await lines(heading), 2);
+      assert.equal(await lines(text), 5);
+      assert.equal(await inCard(), true, 'nothing runs out of the card sideways');
+      // Short tickets have nothing to unfold.
+      assert.equal(await tab.getByRole('button', { name: 'Show more' }).count(), 1);
+
+      const more = card.getByRole('button', { name: 'Show more' });
+      assert.equal(await more.getAttribute('aria-expanded'), 'false');
+      await more.click();
+      const less = card.getByRole('button', { name: 'Show less' });
+      assert.equal(await less.getAttribute('aria-expanded'), 'true');
+      assert.ok((await lines(text)) > 31, 'the whole description, its long word wrapped');
+      assert.equal(await heading.textContent(), subject);
+      assert.equal(await inCard(), true);
+      await less.click();
+      assert.equal(await lines(text), 5);
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('shows a failed ticket load with its retry', async () => {
     const ui = await openHrConsole(browser, backend);
     const { page } = ui;

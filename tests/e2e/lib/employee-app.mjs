@@ -74,3 +74,25 @@ export function activate(id) {
 export function nudgePointer() {
   return new Promise((resolve) => spawn('xdotool', ['mousemove_relative', '--', '1', '1'], { stdio: 'ignore' }).on('exit', resolve));
 }
+
+// What the console shows for the session timer and worked today, and whether the page is hidden.
+export const readTrackingFigures = (app) =>
+  app.execute(`
+    const card = (title) => [...document.querySelectorAll('.ec-stat')].find((c) => c.textContent.includes(title));
+    const value = (title) => card(title)?.querySelector('.ec-stat-value')?.textContent ?? '';
+    return { timer: value('Session Timer'), worked: value('Worked Today'),
+             clock: document.querySelector('[aria-label="Clock"]')?.textContent ?? '',
+             visibility: document.visibilityState, now: Date.now() };`);
+
+// The session timer's "HH:MM:SS" → seconds.
+export const hmsSeconds = (text) => {
+  const [h, m, s] = text.split(':').map(Number);
+  return h * 3600 + m * 60 + s;
+};
+
+// formatDuration's "1h 2m", "3m 4s" or "5s" → seconds (the hour form to the minute).
+export const durationSeconds = (text) => {
+  let total = 0;
+  for (const [, n, unit] of text.matchAll(/(\d+)([hms])/g)) total += Number(n) * { h: 3600, m: 60, s: 1 }[unit];
+  return total;
+};

@@ -99,12 +99,17 @@ export function register(router, state, options = {}) {
 
   router.add('GET', '/leave/policy', (req, ctx) => requireUser(ctx) ?? { body: policy() });
 
+  // As the company settings put it: pending and approved requests use the balance, rejected ones
+  // do not; two medical half days make one day; short leaves are counted by the month.
   router.add('GET', '/leave/balance', (req, ctx) => {
     const refused = requireUser(ctx);
     if (refused) return refused;
-    const year = dateKeyOf(nowMs(state)).slice(0, 4);
-    const used = (type) =>
-      mineWithSeeded(ctx).filter((r) => r.type === type && r.status === 'Approved' && r.date.startsWith(year)).length;
+    const today = dateKeyOf(nowMs(state));
+    const counted = mineWithSeeded(ctx).filter((r) => r.status !== 'Rejected');
+    const days = (type, period = today.slice(0, 4)) =>
+      counted
+        .filter((r) => r.type === type && r.date.startsWith(period))
+        .reduce((sum, r) => sum + (type === 'Medical' && r.medical_leave_duration === 'half_day' ? 0.5 : 1), 0);
     const p = policy();
     return {
       body: {
@@ -112,10 +117,10 @@ export function register(router, state, options = {}) {
         casual: p.casualTotal,
         shortLeave: p.shortLeaveTotal,
         medicalLeave: p.medicalLeaveTotal,
-        usedAnnual: used('Annual'),
-        usedCasual: used('Casual'),
-        usedShortLeave: used('Short Leave'),
-        usedMedicalLeave: used('Medical'),
+        usedAnnual: days('Annual'),
+        usedCasual: days('Casual'),
+        usedShortLeave: days('Short Leave', today.slice(0, 7)),
+        usedMedicalLeave: days('Medical'),
       },
     };
   });

@@ -86,9 +86,11 @@ export function register(router, state) {
             recorded_at,
             duration_seconds,
           })),
-        // Without those HR deleted from the library.
+        // Without those HR deleted from the library; newest first, as the sessions are, so the
+        // console's feed, which takes them in reply order, reads newest first.
         screenshots: tracking.screenshots
           .filter((s) => s.session_id === session.id && !state.org?.deletedShots.has(s.id))
+          .sort((a, b) => Date.parse(b.captured_at) - Date.parse(a.captured_at) || b.id - a.id)
           .map(({ id: shotId, image_path, captured_at, app_context }) => ({ id: shotId, image_path, captured_at, app_context })),
       })),
     };

@@ -3,9 +3,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
-import { fakeWorld } from '../kit/testing/fake-deps';
+import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
 import { TrackingEngine } from '../tracking/tracking-engine';
 import { everySecond, everySecondFrom } from '../../shared/ticker';
+import { toDateKey } from '../../shared/time';
 
 let visibility: DocumentVisibilityState = 'visible';
 function setVisibility(state: DocumentVisibilityState) {
@@ -105,24 +106,30 @@ describe('one tick for the page', () => {
   });
 });
 
+// A console's tracking engine with screenshots off, mounted and tracking (session 5).
+async function trackingEngine(world: FakeWorld): Promise<TrackingEngine> {
+  world.answer('currentSession', { status: 200, body: { has_active_session: false } });
+  world.answer('startSession', { status: 200, body: { session_id: 5 } });
+  world.host('get_active_window_info', () => ['Code', 'main.cpp']);
+  world.host('get_idle_time', () => 0);
+  const sampler = new ActivitySampler(world.deps, world.session);
+  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
+  const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
+    profile: () => null,
+    screenshotsEnabled: () => false,
+    onLogout: () => {},
+  });
+  engine.mount();
+  await vi.advanceTimersByTimeAsync(0);
+  await engine.toggleTracking();
+  return engine;
+}
+
 describe('the session timer after its ticks were held back', () => {
   it('shows the session time and counts every second that passed on the next tick', async () => {
     const world = fakeWorld();
     world.answer('history', { status: 200, body: [] });
-    world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-    world.answer('startSession', { status: 200, body: { session_id: 5 } });
-    world.host('get_active_window_info', () => ['Code', 'main.cpp']);
-    world.host('get_idle_time', () => 0);
-    const sampler = new ActivitySampler(world.deps, world.session);
-    const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-    const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-      profile: () => null,
-      screenshotsEnabled: () => false,
-      onLogout: () => {},
-    });
-    engine.mount();
-    await vi.advanceTimersByTimeAsync(0);
-    await engine.toggleTracking();
+    const engine = await trackingEngine(world);
     await vi.advanceTimersByTimeAsync(3000);
     expect(engine.figures.get()).toEqual({ timerText: '00:00:03', workedTodaySeconds: 3 });
     // The page's timers held back for 50 s (a hidden page is throttled), before the next
@@ -139,5 +146,87 @@ describe('the session timer after its ticks were held back', () => {
     await vi.advanceTimersByTimeAsync(1000);
     expect(engine.figures.get()).toEqual({ timerText: '00:01:15', workedTodaySeconds: 75 });
     engine.unmount();
+  });
+});
+
+describe('worked today after a hidden stretch', () => {
+  // The backend's history of today: a closed hour, and the open session from its start on.
+  const closedHour = { session: { id: 1, check_in: '2026-03-10T02:00:00Z', check_out: '2026-03-10T03:00:00Z', total_seconds: 3600 } };
+
+  async function trackingFrom(startIso: string) {
+    vi.setSystemTime(new Date(startIso));
+    const world = fakeWorld();
+    let refreshes: 'answer' | 'fail' = 'answer';
+    const refreshedAt: number[] = [];
+    world.answer('history', (date) => {
+      if (date !== undefined) {
+        if (refreshes === 'fail') return 'no-reply';
+        refreshedAt.push(Date.now());
+      }
+      const sessions = [closedHour, { session: { id: 5, check_in: startIso } }];
+      const day = typeof date === 'string' ? date : toDateKey(new Date());
+      return { status: 200, body: sessions.filter((e) => toDateKey(new Date(e.session.check_in)) === day) };
+    });
+    const engine = await trackingEngine(world);
+    return {
+      engine,
+      refreshedAt,
+      failRefreshes: () => (refreshes = 'fail'),
+      worked: () => engine.figures.get().workedTodaySeconds,
+      timer: () => engine.figures.get().timerText,
+    };
+  }
+
+  it.each([
+    ['refreshed from the backend meanwhile', true],
+    ['with every refresh failing meanwhile', false],
+  ])('shows the backend’s figure plus the seconds since, %s', async (_name, refreshed) => {
+    const t = await trackingFrom('2026-03-10T04:00:00Z');
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(t.worked()).toBe(3603);
+    if (!refreshed) t.failRefreshes();
+    setVisibility('hidden');
+    await vi.advanceTimersByTimeAsync(100_000);
+    expect(t.refreshedAt.length > 1).toBe(refreshed);
+    setVisibility('visible');
+    // Each second of the session counted once: the closed hour and the 103 s since Start.
+    expect([t.timer(), t.worked()]).toEqual(['00:01:43', 3703]);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(t.worked()).toBe(3704);
+    t.engine.unmount();
+  });
+
+  it('counts a long stretch hidden with several refreshes once', async () => {
+    const t = await trackingFrom('2026-03-10T04:00:00Z');
+    await vi.advanceTimersByTimeAsync(1000);
+    setVisibility('hidden');
+    await vi.advanceTimersByTimeAsync(599_000);
+    setVisibility('visible');
+    expect([t.timer(), t.worked()]).toEqual(['00:10:00', 3600 + 600]);
+    t.engine.unmount();
+  });
+
+  it.each([
+    ['refreshed after midnight', true],
+    ['with every refresh failing meanwhile', false],
+  ])('over midnight the new day holds none of the seconds before it, %s', async (_name, refreshed) => {
+    // 23:58:00 in Colombo; the window is hidden from 23:58:03 to 00:02:30.
+    const t = await trackingFrom('2026-03-10T18:28:00Z');
+    await vi.advanceTimersByTimeAsync(3000);
+    if (!refreshed) t.failRefreshes();
+    setVisibility('hidden');
+    await vi.advanceTimersByTimeAsync(267_000);
+    setVisibility('visible');
+    expect(t.timer()).toBe('00:04:30');
+    // The session began yesterday, so the backend counts none of it today; what the timer adds
+    // is the time since the last refresh of today, or else since midnight.
+    const lastRefresh = t.refreshedAt.at(-1) ?? 0;
+    const midnight = Date.parse('2026-03-10T18:30:00Z');
+    const since = refreshed ? Math.floor((Date.now() - lastRefresh) / 1000) : 150;
+    if (refreshed) expect([lastRefresh > midnight, since]).toEqual([true, 30]);
+    expect(t.worked()).toBe(since);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(t.worked()).toBe(since + 1);
+    t.engine.unmount();
   });
 });

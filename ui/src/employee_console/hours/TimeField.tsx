@@ -1,6 +1,6 @@
 // A time field of the manual-hours form: a button showing the 12-hour time and a picker of
 // hours, quarter hours and AM/PM that writes the 24-hour time.
-import { type RefObject, useEffect, useId, useRef } from 'react';
+import { type RefObject, useEffect, useId, useLayoutEffect, useRef } from 'react';
 import { useAnchoredStyle } from '../kit/anchored';
 import {
   type Period,
@@ -53,8 +53,20 @@ const below = () => false;
 
 function TimePicker({ anchor, label, parts, set }: { anchor: RefObject<HTMLElement | null>; label: string; parts: ReturnType<typeof parseTime12h>; set: (hour: number, minute: number, period: Period) => void }) {
   const { style } = useAnchoredStyle(anchor, below);
+  const popup = useRef<HTMLDivElement>(null);
+  // As it opens, a column whose chosen entry is below its fold (09 of 09:00 in the hours)
+  // scrolls it to the middle.
+  useLayoutEffect(() => {
+    for (const chosen of popup.current?.querySelectorAll<HTMLElement>('.ec-chosen') ?? []) {
+      const column = chosen.parentElement;
+      if (!column) continue;
+      const entry = chosen.getBoundingClientRect();
+      const box = column.getBoundingClientRect();
+      if (entry.bottom > box.bottom) column.scrollTop += entry.top + entry.height / 2 - (box.top + box.height / 2);
+    }
+  }, []);
   return (
-        <div className="ec-popup" style={style} role="group" aria-label={`${label} picker`}>
+        <div ref={popup} className="ec-popup" style={style} role="group" aria-label={`${label} picker`}>
           <div className="ec-time-columns">
             <div>
               <span className="ec-small ec-muted">Hour</span>

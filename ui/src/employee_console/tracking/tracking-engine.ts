@@ -16,7 +16,7 @@ import { formatHms } from '../kit/console-format';
 import { type UserProfile, screenshotUserName } from '../kit/profile';
 import { Store } from '../kit/store';
 import { everySecondFrom } from '../../shared/ticker';
-import { workedTodaySeconds } from './tracking-rules';
+import { startOfDay, workedTodaySeconds } from './tracking-rules';
 
 export interface TrackingView {
   tracking: boolean;
@@ -62,6 +62,9 @@ export class TrackingEngine {
   // The session timer: its own tick, so that its first second comes a full second after Start;
   // it pauses with the page's other ticks while the page is hidden.
   private stopSessionTick: (() => void) | null = null;
+  // The whole seconds since the start that worked today already holds: moved by each tick and
+  // by each figure from the backend, which counts the session up to the moment it was read.
+  private countedSeconds = 0;
   private refreshTimer: ReturnType<typeof setInterval> | null = null;
   private workedTodayDay = '';
   private historyLoaded = false;
@@ -138,19 +141,44 @@ export class TrackingEngine {
 
   private startSessionTimer(): void {
     this.stopSessionTimer();
-    // Worked today moves by the seconds that passed since the last tick: one at a time while
-    // the timer ticks every second, all at once after a pause (a hidden page, a busy thread).
-    let counted = 0;
-    this.stopSessionTick = everySecondFrom(this.startTime ?? Date.now(), () => {
-      if (this.startTime === null) return;
-      const elapsed = Math.floor((Date.now() - this.startTime) / 1000);
-      const passed = Math.max(0, elapsed - counted);
-      counted = Math.max(counted, elapsed);
-      this.figures.set((v) => ({
-        timerText: formatHms(elapsed),
-        workedTodaySeconds: v.workedTodaySeconds + passed,
-      }));
-    });
+    this.countedSeconds = 0;
+    this.stopSessionTick = everySecondFrom(this.startTime ?? Date.now(), () => this.tickSessionTimer());
+  }
+
+  // Worked today moves by the seconds not yet counted: one at a time while the timer ticks every
+  // second, all at once after a pause (a hidden page, a busy thread). A figure set from the
+  // backend meanwhile already holds the seconds up to its moment, and a new day holds none of
+  // the seconds before its midnight.
+  private tickSessionTimer(): void {
+    if (this.startTime === null) return;
+    const now = new Date();
+    const elapsed = this.elapsedSeconds(now);
+    const today = toDateKey(now);
+    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) this.rollWorkedTodayDay(now);
+    const passed = Math.max(0, elapsed - this.countedSeconds);
+    this.countedSeconds = Math.max(this.countedSeconds, elapsed);
+    this.figures.set((v) => ({
+      timerText: formatHms(elapsed),
+      workedTodaySeconds: v.workedTodaySeconds + passed,
+    }));
+  }
+
+  private elapsedSeconds(at: Date): number {
+    return this.startTime === null ? 0 : Math.max(0, Math.floor((at.getTime() - this.startTime) / 1000));
+  }
+
+  // The backend's figure counts the open session up to `at`: the timer adds only what follows.
+  private setWorkedTodayFromBackend(seconds: number, at: Date): void {
+    this.countedSeconds = this.elapsedSeconds(at);
+    this.figures.set({ workedTodaySeconds: seconds });
+  }
+
+  // A new day's figure starts from 0 and the timer adds only the seconds after its midnight.
+  private rollWorkedTodayDay(now: Date): void {
+    this.workedTodayDay = toDateKey(now);
+    this.countedSeconds = Math.max(this.countedSeconds, this.elapsedSeconds(startOfDay(now)));
+    this.figures.set({ workedTodaySeconds: 0 });
+    this.feed.clearSeen();
   }
 
   private stopSessionTimer(): void {
@@ -297,7 +325,7 @@ export class TrackingEngine {
         this.feed.applyHistory(reply);
         this.sampler.applyHistory(reply);
         this.workedTodayDay = toDateKey(now);
-        this.figures.set({ workedTodaySeconds: workedTodaySeconds(reply, now) });
+        this.setWorkedTodayFromBackend(workedTodaySeconds(reply, now), now);
       } catch (error) {
         this.deps.log.error('Failed to load history:', error);
       }
@@ -324,18 +352,16 @@ export class TrackingEngine {
   async refreshWorkedToday(): Promise<void> {
     const { token } = this.session;
     if (!token) return;
-    const today = toDateKey(new Date());
-    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) {
-      this.workedTodayDay = today;
-      this.figures.set({ workedTodaySeconds: 0 });
-      this.feed.clearSeen();
-    }
+    const now = new Date();
+    const today = toDateKey(now);
+    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) this.rollWorkedTodayDay(now);
     try {
       const response = await this.deps.api.history(token, today);
       if (!response.ok) return;
       const reply = await replyJson(response);
       if (!Array.isArray(reply)) throw new Error('the history is not a list');
-      this.figures.set({ workedTodaySeconds: workedTodaySeconds(reply, new Date()) });
+      const answered = new Date();
+      this.setWorkedTodayFromBackend(workedTodaySeconds(reply, answered), answered);
     } catch (error) {
       this.deps.log.error('Failed to refresh worked time', error);
     }

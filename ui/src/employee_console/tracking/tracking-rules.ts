@@ -35,3 +35,9 @@ export function workedTodaySeconds(history: unknown[], now: Date): number {
   }
   return sum;
 }
+
+// Midnight at the start of `moment`'s day on the local clock, which the time-zone gate keeps on
+// the required zone's calendar.
+export function startOfDay(moment: Date): Date {
+  return new Date(moment.getFullYear(), moment.getMonth(), moment.getDate());
+}

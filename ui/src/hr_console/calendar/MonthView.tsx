@@ -66,19 +66,25 @@ export function MonthView({ month, items, onMonth, onOpen }: MonthViewProps) {
                 )}
                 {dayItems.length > 0 && <span className="hr-muted hr-small">{dayItems.length}</span>}
               </div>
-              {dayItems.slice(0, 2).map((item) => (
-                <button
-                  key={`${item.id}-${item.name}`}
-                  type="button"
-                  className={`hr-cal-month-item hr-cal-${itemTone(item)}`}
-                  disabled={item.category === 'Holiday'}
-                  onClick={() => onOpen(item)}
-                >
-                  {item.category === 'Holiday' ? (item.office_leave ? 'Office Leave · ' : '') : `${item.category} · `}
-                  {item.name}
-                  {item.category !== 'Holiday' && ` · ${calendarItemStatus(item, todayKey)}`}
-                </button>
-              ))}
+              {dayItems.slice(0, 2).map((item) => {
+                // A long text is cut to two lines in the cell; its tooltip keeps the whole of it.
+                const label =
+                  item.category === 'Holiday'
+                    ? `${item.office_leave ? 'Office Leave · ' : ''}${item.name}`
+                    : `${item.category} · ${item.name} · ${calendarItemStatus(item, todayKey)}`;
+                return (
+                  <button
+                    key={`${item.id}-${item.name}`}
+                    type="button"
+                    className={`hr-cal-month-item hr-cal-${itemTone(item)}`}
+                    title={label}
+                    disabled={item.category === 'Holiday'}
+                    onClick={() => onOpen(item)}
+                  >
+                    <span className="hr-cal-month-item-text">{label}</span>
+                  </button>
+                );
+              })}
               {dayItems.length > 2 && <span className="hr-muted hr-small">+{dayItems.length - 2} more</span>}
             </div>
           );
