@@ -3,7 +3,7 @@
 // the support ticket and the profile editor.
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, waitUntil } from './lib/browser.mjs';
+import { launchBrowser, shownLogo, waitUntil } from './lib/browser.mjs';
 import { openConsole, startTracking } from './lib/employee-console.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -22,9 +22,11 @@ describe('employee console: screens', () => {
   });
   beforeEach(() => backend.reset());
 
-  it('starts unmuted, stores the mute setting and labels the button by it', async () => {
+  it('starts unmuted, stores the mute setting and labels the button by it; the logo at its shown size', async () => {
     const ui = await openConsole(browser, backend);
     try {
+      const logo = await shownLogo(ui.page);
+      assert.equal(logo.picture, logo.shown);
       const stored = () => ui.page.evaluate(() => localStorage.getItem('veraroZuzovaMuted'));
       assert.equal(await stored(), 'false');
       await ui.page.getByRole('button', { name: 'Mute screenshot sound' }).click();
