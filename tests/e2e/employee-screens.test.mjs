@@ -237,7 +237,7 @@ describe('employee console: screens', () => {
     }
   });
 
-  it('keeps the chart period when the Analytics tab is shown again', async () => {
+  it('shows the chart\'s figures from the keyboard and keeps its period when the Analytics tab is shown again', async () => {
     const ui = await openConsole(browser, backend);
     try {
       const { page } = ui;
@@ -245,6 +245,10 @@ describe('employee console: screens', () => {
       const month = page.getByRole('button', { name: 'MONTH', exact: true });
       await page.getByRole('tab', { name: 'Analytics' }).click();
       await waitUntil(() => periods().length === 1, 'the week chart');
+      const chart = page.getByRole('group', { name: 'Worked hours chart' });
+      await chart.focus();
+      await page.keyboard.press('ArrowRight');
+      assert.match(await chart.getByRole('status').getByRole('listitem').textContent(), /^Worked : \d+(\.\d+)? hours$/);
       await month.click();
       await waitUntil(() => periods().length === 2, 'the month chart');
       await page.getByRole('tab', { name: 'Attendance' }).click();

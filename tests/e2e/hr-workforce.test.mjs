@@ -63,8 +63,23 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       if (tracked[2].status !== 'active') await page.getByText('No Matching Employees').waitFor();
       await page.getByRole('button', { name: 'All', exact: true }).click();
 
-      await page.getByRole('region', { name: 'Team Productivity Overview' }).locator('svg.recharts-surface').first().waitFor();
-      await page.getByRole('region', { name: 'This Week — Team Hours' }).locator('.recharts-line').waitFor();
+      // The charts: each category's name drawn, and the tooltip's figures reached from the keyboard.
+      const bars = page.getByRole('region', { name: 'Team Productivity Overview' }).getByRole('group', { name: 'Productivity and focus by employee' });
+      for (const e of tracked.slice(0, 12)) await bars.getByText(e.name.split(' ')[0], { exact: true }).first().waitFor();
+      await bars.focus();
+      await page.keyboard.press('ArrowRight');
+      await bars.getByRole('status').getByText(tracked[0].name.split(' ')[0], { exact: true }).waitFor();
+      assert.deepEqual(await bars.getByRole('status').getByRole('listitem').allTextContents(), [
+        `Productivity % : ${tracked[0].productivityScore ?? 0}`,
+        `Focus Score : ${tracked[0].focusScore ?? 0}`,
+      ]);
+      const teamHours = await get('/analytics/team-hours?period=week');
+      assert.ok(teamHours.length > 0);
+      const line = page.getByRole('region', { name: 'This Week — Team Hours' }).getByRole('group', { name: 'Average hours by day' });
+      for (const row of teamHours) await line.getByText(row.day, { exact: true }).first().waitFor();
+      await line.focus();
+      await page.keyboard.press('End');
+      assert.deepEqual(await line.getByRole('status').getByRole('listitem').allTextContents(), [`Avg Hours : ${teamHours.at(-1).hours}`]);
 
       // A card opens Workforce Intelligence with its employee.
       await grid.getByRole('button').first().click();
@@ -102,6 +117,15 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       await page.getByRole('button', { name: 'month', exact: true }).click();
       await waitUntil(() => queries('/analytics/attendance-trend').at(-1)?.period === 'month', 'the month trend');
       assert.deepEqual(queries('/analytics/attendance-trend').at(-1), { employee_id: String(other.id), period: 'month' });
+      const trend = await get(`/analytics/attendance-trend?employee_id=${other.id}&period=month`);
+      const trendChart = page.getByRole('group', { name: 'Worked and missing hours' });
+      await trendChart.getByText(trend.at(-1).name, { exact: true }).first().waitFor();
+      await trendChart.focus();
+      await page.keyboard.press('ArrowLeft');
+      assert.deepEqual(await trendChart.getByRole('status').getByRole('listitem').allTextContents(), [
+        `Worked (h) : ${trend.at(-1).worked}`,
+        `Missing (h) : ${trend.at(-1).missing}`,
+      ]);
 
       backend.fail({ method: 'GET', path: '/tracking/hr/app-activity', status: 500, body: { detail: 'Activity store offline' }, times: 1 });
       await activity.getByRole('button', { name: '16 Dec 2026' }).click();
