@@ -107,8 +107,9 @@ export function CategoryChart<Row extends object>(props: CategoryChartProps<Row>
     setActive(move());
   };
   const onPointer = (event: MouseEvent<SVGSVGElement>) => {
-    const x = event.clientX - event.currentTarget.getBoundingClientRect().left;
-    const y = event.clientY - event.currentTarget.getBoundingClientRect().top;
+    const bounds = event.currentTarget.getBoundingClientRect();
+    const x = event.clientX - bounds.left;
+    const y = event.clientY - bounds.top;
     const inside = y >= plot.top && y <= plot.bottom;
     const index = inside ? layout.bands.findIndex((b) => x >= b.start && x < b.end) : -1;
     setActive(index >= 0 ? index : null);
