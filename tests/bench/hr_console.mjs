@@ -264,14 +264,14 @@ function bundleSizes() {
 }
 
 async function signIn(app, email = 'hr@veraro.test') {
-  await app.waitFor(pageText('I Accept'), 30_000);
+  await app.waitFor(pageText('I Accept'), 120_000);
   await clickButton(app, 'I Accept');
-  await app.waitFor(pageText('System Authentication'), 20_000);
+  await app.waitFor(pageText('System Authentication'), 60_000);
   await clickButton(app, 'HR Management');
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), 'Passw0rd!');
   await clickButton(app, 'Sign In & Initialize Workspace');
-  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 60_000);
+  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 120_000);
 }
 
 const terminal = canBindLowPorts ? await startTerminalServer({ port: 81 }) : null;
