@@ -13,6 +13,7 @@ export const rooms = {
   shell: ['vz-'],
   'shell/admin': ['vz-admin'],
   'shared/notifications': ['vz-notify'],
+  'shared/charts': ['vz-chart'],
   employee_console: ['ec-'],
   biometric: ['bio'],
   'hr_console/kit': ['hr-'],

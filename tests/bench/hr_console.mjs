@@ -17,8 +17,15 @@
 // process-cost.mjs) measured over the same minutes in a window next to the program's, and the
 // ratio of the two. The terminal server listens on port 81, so this part needs root; without it
 // the module stays unconnected and the run says so.
+//
+// With `--before BINARY` (another build of the program, for example today's) both programs run
+// at the same time against the same proxy and the timed runs alternate between them, so both see
+// the same load; the tab times, the keystrokes and the PSS are printed side by side. Beside them,
+// each tab's floor, measured in the program under test in the same runs: the tab's final page as
+// static HTML put in place of the console, after the requests the tab made, answered and parsed
+// as JSON (the data path), to the next frame drawn.
 //   VZ_TEST_SCREEN=2880x1080x24 scripts/with-test-env.sh node tests/bench/hr_console.mjs <binary> \
-//     [runs] [idle-minutes] [--floor PATH]
+//     [runs] [idle-minutes] [--floor PATH] [--before BINARY]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import http from 'node:http';
@@ -37,6 +44,8 @@ import { startTerminalServer } from '../fakes/terminal-server.mjs';
 import { besideFloor, costRows, floorArgument, loadNow, printRows, sideBySide, snapshot, startFloor, totalCpu } from './process-cost.mjs';
 
 const { script: floorScript, args } = floorArgument(process.argv.slice(2));
+const beforeAt = args.indexOf('--before');
+const beforeBinary = beforeAt >= 0 ? resolve(args.splice(beforeAt, 2)[1] ?? '') : null;
 const binary = args[0] ?? process.env.VZ_APP_BINARY;
 const runs = Number(args[1] ?? 10);
 const idleMinutes = Number(args[2] ?? 3);
@@ -143,15 +152,32 @@ const timeTabScript = `
     [...document.querySelectorAll('[role="tab"][aria-selected="true"]')].some((b) => b.textContent === label) &&
     // The page's content-security policy allows no eval: the check is a text to be gone.
     (!loading || !document.body.innerText.includes(loading));
+  performance.clearResourceTimings();
   const start = performance.now();
   let spinner = false;
   let loaded = 0;
+  // Where the time goes: the last reply of the tab's requests received, and the end of the script
+  // task that put the console back in place of the spinner (parsing, React's render and commit).
+  let committed = 0;
+  const observer = new MutationObserver(() => {
+    if (document.querySelector('.hr-spinner')) spinner = true;
+    else if (spinner && !committed) committed = performance.now() - start;
+  });
+  observer.observe(document.getElementById('root'), { childList: true, subtree: true });
   tab.click();
   const step = () => {
     // The moment the spinner goes: the loads have ended and the console is drawn afresh.
     if (document.querySelector('.hr-spinner')) spinner = true;
     else if (spinner && !loaded) loaded = performance.now() - start;
-    if (shown()) requestAnimationFrame(() => setTimeout(() => done({ total: performance.now() - start, loaded })));
+    if (shown()) requestAnimationFrame(() => setTimeout(() => {
+      observer.disconnect();
+      // The tab's own loads: the requests sent before the console came back (the header's, the
+      // module's and the tab's later requests start after it).
+      const replies = performance.getEntriesByType('resource')
+        .filter((e) => e.initiatorType === 'fetch' && e.startTime - start < committed)
+        .map((e) => e.responseEnd - start);
+      done({ total: performance.now() - start, loaded, committed, replied: replies.length ? Math.max(...replies) : 0 });
+    }));
     else requestAnimationFrame(step);
   };
   requestAnimationFrame(step);`;
@@ -167,6 +193,48 @@ async function openTab(app, label) {
   if (!took) throw new Error(`no tab ${label}`);
   return took;
 }
+
+// Records the requests the page makes through its own fetch from now on, for the tab's floor.
+const recordRequestsScript = `
+  if (!window.__vzFetch) {
+    window.__vzFetch = window.fetch;
+    window.fetch = (url, init = {}) => {
+      window.__vzCalls?.push({ url: String(url), headers: Object.fromEntries(new Headers(init.headers ?? {})) });
+      return window.__vzFetch(url, init);
+    };
+  }
+  window.__vzCalls = [];`;
+
+// Keeps the tab as drawn (the console's markup) and the GET requests its load made.
+const keepFloorScript = `
+  const [label] = arguments;
+  window.__vzFloor = window.__vzFloor ?? {};
+  const root = document.getElementById('root');
+  window.__vzFloor[label] = { html: root.innerHTML, calls: (window.__vzCalls ?? []).slice() };
+  window.__vzCalls = null;
+  return window.__vzFloor[label].calls.length;`;
+
+// The floor of a tab: its requests answered and parsed, then its final page put in place of the
+// console as static HTML, to the frame after it is drawn. The console comes back afterwards.
+const timeFloorScript = `
+  const [label] = arguments;
+  const done = arguments[arguments.length - 1];
+  const kept = window.__vzFloor?.[label];
+  if (!kept) { done(null); return; }
+  const root = document.getElementById('root');
+  const start = performance.now();
+  Promise.all(kept.calls.map((c) => window.__vzFetch(c.url, { headers: c.headers }).then((r) => r.json()))).then(() => {
+    const page = document.createElement('div');
+    page.innerHTML = kept.html;
+    root.style.display = 'none';
+    document.body.append(page);
+    requestAnimationFrame(() => setTimeout(() => {
+      const took = performance.now() - start;
+      page.remove();
+      root.style.display = '';
+      done(took);
+    }));
+  });`;
 
 // The sizes of the UI's script chunks, gzip-compressed: built afresh into a temporary folder.
 function bundleSizes() {
@@ -195,15 +263,15 @@ function bundleSizes() {
   });
 }
 
-async function signIn(app) {
-  await app.waitFor(pageText('I Accept'), 30_000);
+async function signIn(app, email = 'hr@veraro.test') {
+  await app.waitFor(pageText('I Accept'), 120_000);
   await clickButton(app, 'I Accept');
-  await app.waitFor(pageText('System Authentication'), 20_000);
+  await app.waitFor(pageText('System Authentication'), 60_000);
   await clickButton(app, 'HR Management');
-  await app.sendKeys(await app.findElement('input[type="email"]'), 'hr@veraro.test');
+  await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), 'Passw0rd!');
   await clickButton(app, 'Sign In & Initialize Workspace');
-  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 60_000);
+  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 120_000);
 }
 
 const terminal = canBindLowPorts ? await startTerminalServer({ port: 81 }) : null;
@@ -272,69 +340,123 @@ const backend = await startBackend({ port: 0, employees });
 const clock = Date.now();
 backend.state.now = () => clock;
 const proxy = await startProxy(backend.port);
-const home = mkdtempSync(join(tmpdir(), 'vz-hr-bench-'));
-const app = await launchApp({ binary, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
-try {
-  await signIn(app);
+const launch = (program) =>
+  launchApp({ binary: program, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(mkdtempSync(join(tmpdir(), 'vz-hr-bench-')), 'data'), TZ: 'Asia/Colombo' } });
+// The program under test, and the one it is compared with.
+const programs = [{ name: 'new', app: await launch(binary) }];
+if (beforeBinary) programs.unshift({ name: 'today', app: await launch(beforeBinary) });
+const app = programs.at(-1).app;
+const column = (values) => (values.length ? `${ms(median(values)).padStart(9)} / ${ms(Math.max(...values)).padStart(9)}` : ''.padStart(21));
 
-  // The untimed walk: every reply the timed runs ask for is then kept by the proxy.
-  for (const label of [...timedTabs, 'Employees']) {
-    await openTab(app, label);
-    await openTab(app, 'Biometric Attendance');
+// Keystrokes in the employee search: from the key's event to the next frame drawn, the same
+// key to each program in turn.
+async function timeKeystrokes(list) {
+  const fields = [];
+  for (const program of list) {
+    await openTab(program, 'Employees');
+    await program.execute(`
+      window.__vzKeys = [];
+      const field = document.querySelector('input[type="search"]');
+      field.addEventListener('keydown', () => {
+        const start = performance.now();
+        requestAnimationFrame(() => setTimeout(() => window.__vzKeys.push(performance.now() - start)));
+      }, { capture: true });`);
+    fields.push(await program.findElement('input[type="search"]'));
+  }
+  for (const key of 'nuwan jayasinghe') {
+    for (const [index, program] of list.entries()) {
+      await program.sendKeys(fields[index], key);
+      await sleep(120);
+    }
+  }
+  return Promise.all(list.map((program) => program.execute('return window.__vzKeys;')));
+}
+
+try {
+  // One live session per account: the program compared with signs in as the second HR account.
+  for (const { app: program } of programs) await signIn(program, program === app ? 'hr@veraro.test' : 'hr2@veraro.test');
+
+  // The untimed walk: every reply the timed runs ask for is then kept by the proxy. The program
+  // under test keeps each tab's page and requests for its floor.
+  for (const { app: program } of programs) {
+    for (const label of [...timedTabs, 'Employees']) {
+      if (program === app) await program.execute(recordRequestsScript);
+      await openTab(program, label);
+      if (program === app) await program.execute(keepFloorScript, label);
+      await openTab(program, 'Biometric Attendance');
+    }
   }
   proxy.stopRemembering();
 
-  const times = new Map(timedTabs.map((label) => [label, []]));
-  const loadTimes = new Map(timedTabs.map((label) => [label, []]));
+  const empty = () => new Map(timedTabs.map((label) => [label, []]));
+  for (const program of programs) Object.assign(program, { times: empty(), loadTimes: empty(), phases: empty() });
+  const floors = empty();
   for (let run = 0; run < runs; run += 1) {
     for (const label of timedTabs) {
-      await openTab(app, 'Biometric Attendance');
+      for (const program of programs) {
+        await openTab(program.app, 'Biometric Attendance');
+        await sleep(150);
+        const { total, loaded, committed, replied } = await openTab(program.app, label);
+        program.times.get(label).push(total);
+        if (loaded) program.loadTimes.get(label).push(loaded);
+        if (committed) program.phases.get(label).push({ replied, committed, total });
+      }
       await sleep(150);
-      const { total, loaded } = await openTab(app, label);
-      times.get(label).push(total);
-      if (loaded) loadTimes.get(label).push(loaded);
+      const floor = await app.executeAsync(timeFloorScript, label);
+      if (floor !== null) floors.get(label).push(floor);
     }
   }
 
-  // Keystrokes in the employee search: from the key's event to the next frame drawn.
-  await openTab(app, 'Employees');
-  await app.execute(`
-    window.__vzKeys = [];
-    const field = document.querySelector('input[type="search"]');
-    field.addEventListener('keydown', () => {
-      const start = performance.now();
-      requestAnimationFrame(() => setTimeout(() => window.__vzKeys.push(performance.now() - start)));
-    }, { capture: true });`);
-  const search = await app.findElement('input[type="search"]');
-  for (const key of 'nuwan jayasinghe') {
-    await app.sendKeys(search, key);
-    await sleep(120);
-  }
-  const keys = await app.execute('return window.__vzKeys;');
+  const keys = await timeKeystrokes(programs.map((p) => p.app));
+  programs.forEach((program, index) => Object.assign(program, { keys: keys[index] }));
 
   // Memory with the console on Overview, settled.
-  await openTab(app, 'Overview');
+  for (const program of programs) await openTab(program.app, 'Overview');
   await sleep(5000);
-  const pid = app.pid();
-  let pss = 0;
-  for (const process of descendants(pid)) pss += pssKb(process);
+  for (const program of programs) {
+    program.pss = 0;
+    for (const process of descendants(program.app.pid())) program.pss += pssKb(process);
+  }
 
   console.log(`HR console, ${employees} employees with 30 days of history, ${runs} runs (proxy kept ${proxy.kept()} replies), load average ${loadNow().toFixed(1)}`);
-  for (const [label, values] of times) {
-    const loads = loadTimes.get(label);
-    const split = loads.length ? ` (spinner gone after a median ${ms(median(loads))})` : '';
-    console.log(`  ${label.padEnd(24)} tab click to drawn: median ${ms(median(values))}, worst ${ms(Math.max(...values))}${split}`);
+  console.log(`  tab click to drawn, median / worst${programs.map((p) => `   ${p.name.padStart(21)}`).join('')}   floor (median)   new ÷ floor`);
+  for (const label of timedTabs) {
+    const floor = floors.get(label);
+    const newTimes = programs.at(-1).times.get(label);
+    const ratio = floor.length ? `${(median(newTimes) / median(floor)).toFixed(2)}`.padStart(11) : '';
+    const cells = programs.map((p) => `   ${column(p.times.get(label))}`).join('');
+    console.log(`  ${label.padEnd(34)}${cells}   ${(floor.length ? ms(median(floor)) : '').padStart(14)}   ${ratio}`);
   }
-  console.log(`  employee search keystroke to frame: median ${ms(median(keys))}, worst ${ms(Math.max(...keys))} (${keys.length} keys)`);
-  console.log(`  PSS of all processes on Overview: ${(pss / 1024).toFixed(1)} MB`);
+  // The medians of the phases: the click to the last reply received, from there to the end of
+  // the script that put the console back (parsing, React), and from there to the frame drawn
+  // (style, layout, paint).
+  for (const program of programs) {
+    console.log(`  ${program.name}: where it goes (medians): replies received, then script, then drawing`);
+    for (const label of timedTabs) {
+      const phases = program.phases.get(label);
+      const loads = program.loadTimes.get(label);
+      if (!phases.length) continue;
+      const replied = median(phases.map((p) => p.replied));
+      const script = median(phases.map((p) => p.committed - Math.min(p.replied, p.committed)));
+      const drawing = median(phases.map((p) => p.total - p.committed));
+      console.log(`    ${label.padEnd(24)} ${ms(replied).padStart(9)}  + ${ms(script).padStart(9)}  + ${ms(drawing).padStart(9)}   (spinner gone after ${loads.length ? ms(median(loads)) : '?'})`);
+    }
+  }
+  console.log(`  employee search keystroke to frame${programs.map((p) => `   ${column(p.keys)}`).join('')}`);
+  console.log(`  PSS of all processes on Overview  ${programs.map((p) => `   ${`${(p.pss / 1024).toFixed(1)} MB`.padStart(21)}`).join('')}`);
 
   if (idleMinutes > 0) {
+    // The idle console is measured for the program under test only.
+    for (const program of programs.slice(0, -1)) await program.app.close();
+    programs.splice(0, programs.length - 1);
     const connected = await connectModule(app, backend);
     await idleOnOverview(app, backend, proxy.count, `${employees} employees`, connected);
   }
 } finally {
-  await forgetComputer(app);
-  await app.close();
+  for (const { app: program } of programs) {
+    await forgetComputer(program);
+    await program.close();
+  }
   await proxy.close();
   await backend.close();
 }

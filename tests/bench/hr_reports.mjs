@@ -7,6 +7,7 @@
 import { rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { launchApp } from '../e2e/lib/app.mjs';
+import { pageText } from '../e2e/lib/employee-app.mjs';
 import { openReportsTab, reportHome, signInHr } from '../e2e/lib/hr-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -66,7 +67,9 @@ const backend = await startBackend({ port: 8000, employees });
 const place = reportHome('vz-report-bench-');
 const app = await launchApp({ binary, env: place.env, timeoutMs: 120_000 });
 try {
-  await signInHr(app);
+  // A loaded machine can take long for the first screen.
+  await app.waitFor(pageText('I Accept'), 120_000);
+  await signInHr(app, { timeoutMs: 120_000 });
   await openReportsTab(app);
   await app.execute(watchSaves);
   console.log(`${backend.state.org.employees.length} employees, ${runs} runs each after a first one; load average ${loadavg()[0].toFixed(1)}`);

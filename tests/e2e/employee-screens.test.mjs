@@ -3,7 +3,7 @@
 // the support ticket and the profile editor.
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, waitUntil } from './lib/browser.mjs';
+import { launchBrowser, shownLogo, waitUntil } from './lib/browser.mjs';
 import { openConsole, startTracking } from './lib/employee-console.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -34,9 +34,11 @@ describe('employee console: screens', () => {
   });
   beforeEach(() => backend.reset());
 
-  it('starts unmuted, stores the mute setting and labels the button by it', async () => {
+  it('starts unmuted, stores the mute setting and labels the button by it; the logo at its shown size', async () => {
     const ui = await openConsole(browser, backend);
     try {
+      const logo = await shownLogo(ui.page);
+      assert.equal(logo.picture, logo.shown);
       const stored = () => ui.page.evaluate(() => localStorage.getItem('veraroZuzovaMuted'));
       assert.equal(await stored(), 'false');
       await ui.page.getByRole('button', { name: 'Mute screenshot sound' }).click();
@@ -280,7 +282,7 @@ describe('employee console: screens', () => {
     }
   });
 
-  it('keeps the chart period when the Analytics tab is shown again', async () => {
+  it('shows the chart\'s figures from the keyboard and keeps its period when the Analytics tab is shown again', async () => {
     const ui = await openConsole(browser, backend);
     try {
       const { page } = ui;
@@ -288,6 +290,10 @@ describe('employee console: screens', () => {
       const month = page.getByRole('button', { name: 'MONTH', exact: true });
       await page.getByRole('tab', { name: 'Analytics' }).click();
       await waitUntil(() => periods().length === 1, 'the week chart');
+      const chart = page.getByRole('group', { name: 'Worked hours chart' });
+      await chart.focus();
+      await page.keyboard.press('ArrowRight');
+      assert.match(await chart.getByRole('status').getByRole('listitem').textContent(), /^Worked : \d+(\.\d+)? hours$/);
       await month.click();
       await waitUntil(() => periods().length === 2, 'the month chart');
       await page.getByRole('tab', { name: 'Attendance' }).click();

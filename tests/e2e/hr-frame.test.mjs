@@ -3,7 +3,7 @@
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../fakes/backend.mjs';
-import { launchBrowser, waitUntil } from './lib/browser.mjs';
+import { launchBrowser, shownLogo, waitUntil } from './lib/browser.mjs';
 import { openHrConsole } from './lib/hr-console.mjs';
 
 // The requests of each tab's loaders (method and path), as the console's table names them.
@@ -87,6 +87,9 @@ describe('HR console frame', () => {
       assert.equal(await page.getByRole('tablist').count(), 0);
       await ui.spinner().waitFor({ state: 'detached' });
       assert.equal(await ui.tab('Support Tickets').getAttribute('aria-selected'), 'true');
+      // The header built afresh shows the logo drawn once at the size it is shown.
+      const logo = await shownLogo(page);
+      assert.equal(logo.picture, logo.shown);
 
       await ui.openTab('Employees');
       assert.equal(await page.getByRole('searchbox', { name: 'Search' }).inputValue(), 'silva');

@@ -1,6 +1,7 @@
 // The HR console's Overview, Workforce Intelligence and Attendance tabs in Chromium against the
 // fake backend's seeded organisation: the figure cards, the grid, the charts, the requests of
-// the intelligence and attendance views, and their dates on the organisation's calendar.
+// the intelligence and attendance views, and their dates on the organisation's calendar; and the
+// developer list of a large organisation, scrolled to its last employee.
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../fakes/backend.mjs';
@@ -62,8 +63,23 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       if (tracked[2].status !== 'active') await page.getByText('No Matching Employees').waitFor();
       await page.getByRole('button', { name: 'All', exact: true }).click();
 
-      await page.getByRole('region', { name: 'Team Productivity Overview' }).locator('svg.recharts-surface').first().waitFor();
-      await page.getByRole('region', { name: 'This Week — Team Hours' }).locator('.recharts-line').waitFor();
+      // The charts: each category's name drawn, and the tooltip's figures reached from the keyboard.
+      const bars = page.getByRole('region', { name: 'Team Productivity Overview' }).getByRole('group', { name: 'Productivity and focus by employee' });
+      for (const e of tracked.slice(0, 12)) await bars.getByText(e.name.split(' ')[0], { exact: true }).first().waitFor();
+      await bars.focus();
+      await page.keyboard.press('ArrowRight');
+      await bars.getByRole('status').getByText(tracked[0].name.split(' ')[0], { exact: true }).waitFor();
+      assert.deepEqual(await bars.getByRole('status').getByRole('listitem').allTextContents(), [
+        `Productivity % : ${tracked[0].productivityScore ?? 0}`,
+        `Focus Score : ${tracked[0].focusScore ?? 0}`,
+      ]);
+      const teamHours = await get('/analytics/team-hours?period=week');
+      assert.ok(teamHours.length > 0);
+      const line = page.getByRole('region', { name: 'This Week — Team Hours' }).getByRole('group', { name: 'Average hours by day' });
+      for (const row of teamHours) await line.getByText(row.day, { exact: true }).first().waitFor();
+      await line.focus();
+      await page.keyboard.press('End');
+      assert.deepEqual(await line.getByRole('status').getByRole('listitem').allTextContents(), [`Avg Hours : ${teamHours.at(-1).hours}`]);
 
       // A card opens Workforce Intelligence with its employee.
       await grid.getByRole('button').first().click();
@@ -101,6 +117,15 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       await page.getByRole('button', { name: 'month', exact: true }).click();
       await waitUntil(() => queries('/analytics/attendance-trend').at(-1)?.period === 'month', 'the month trend');
       assert.deepEqual(queries('/analytics/attendance-trend').at(-1), { employee_id: String(other.id), period: 'month' });
+      const trend = await get(`/analytics/attendance-trend?employee_id=${other.id}&period=month`);
+      const trendChart = page.getByRole('group', { name: 'Worked and missing hours' });
+      await trendChart.getByText(trend.at(-1).name, { exact: true }).first().waitFor();
+      await trendChart.focus();
+      await page.keyboard.press('ArrowLeft');
+      assert.deepEqual(await trendChart.getByRole('status').getByRole('listitem').allTextContents(), [
+        `Worked (h) : ${trend.at(-1).worked}`,
+        `Missing (h) : ${trend.at(-1).missing}`,
+      ]);
 
       backend.fail({ method: 'GET', path: '/tracking/hr/app-activity', status: 500, body: { detail: 'Activity store offline' }, times: 1 });
       await activity.getByRole('button', { name: '16 Dec 2026' }).click();
@@ -155,6 +180,55 @@ describe('HR console: overview, workforce intelligence and attendance', () => {
       assert.equal(await sessions.count(), 0);
       await page.getByRole('button', { name: 'Retry' }).click();
       await sessions.waitFor();
+    } finally {
+      await ui.close();
+    }
+  });
+});
+
+describe('HR console: the developer list of 500 employees', () => {
+  let backend;
+  let browser;
+  before(async () => {
+    backend = await startBackend({ port: 0, employees: 500 });
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await backend?.close();
+  });
+
+  it('draws the rows in view in a box of bounded height, and scrolls to the last employee', async () => {
+    const token = backend.state.issueToken('hr2@veraro.test');
+    const employees = await (await fetch(`${backend.url}/employees`, { headers: { Authorization: `Bearer ${token}` } })).json();
+    assert.ok(employees.length >= 500);
+    const last = employees.slice().sort((a, b) => a.name.localeCompare(b.name)).at(-1);
+    const ui = await openHrConsole(browser, backend, { clock });
+    try {
+      const { page } = ui;
+      await ui.openTab('Workforce Intelligence');
+      const developers = page.getByRole('complementary', { name: 'Select Developer' });
+      const rows = developers.getByRole('listitem');
+      await rows.first().waitFor();
+      const box = developers.getByRole('list');
+      const scroller = box.locator('..');
+      const drawn = async () => rows.count();
+      const first = await drawn();
+      assert.ok(first > 5 && first < 30, `${first} rows drawn of ${employees.length}`);
+      // The box and the card around it stay short: the page does not scroll over the rows not drawn.
+      assert.ok((await developers.boundingBox()).height < 800, 'the card is of bounded height');
+      assert.ok(await page.evaluate(() => document.documentElement.scrollHeight < 3000), 'the page is not stretched by the list');
+
+      // Scrolled in steps to the end, as a wheel does: the last employee is drawn and can be chosen.
+      await scroller.hover();
+      const atEnd = () => scroller.evaluate((element) => element.scrollTop > 0 && element.scrollTop + element.clientHeight >= element.scrollHeight - 1);
+      for (let step = 0; step < 400 && !(await atEnd()); step += 1) await page.mouse.wheel(0, 600);
+      assert.ok(await atEnd(), 'the list scrolls to its end');
+      const end = rows.last().getByRole('button');
+      assert.match(await end.textContent(), new RegExp(`${last.name.split(/\s+/).slice(-2).join(' ').toUpperCase()}`));
+      assert.ok((await drawn()) < 30, `${await drawn()} rows drawn at the end of the list`);
+      await end.click();
+      await page.getByRole('region', { name: 'Selected developer' }).getByRole('heading', { name: last.name, exact: true }).waitFor();
     } finally {
       await ui.close();
     }

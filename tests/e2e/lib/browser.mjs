@@ -196,3 +196,13 @@ export async function advanceUntil(page, predicate, what = 'condition', { stepMs
 export function pastSplash(page) {
   return advanceUntil(page, () => page.getByRole('heading', { name: 'System Authentication' }).isVisible(), 'the sign-in screen');
 }
+
+// The logo the page shows, once it is drawn at its own size: its address, the height of its
+// picture in pixels and the height it is shown at, in device pixels.
+export async function shownLogo(page) {
+  const logo = page.getByRole('img', { name: 'Rovedi Logo' }).first();
+  const figures = () =>
+    logo.evaluate((image) => ({ src: image.src, picture: image.naturalHeight, shown: Math.round(image.getBoundingClientRect().height * devicePixelRatio) }));
+  await waitUntil(async () => (await figures()).src.startsWith('blob:'), 'the logo drawn at its size');
+  return figures();
+}

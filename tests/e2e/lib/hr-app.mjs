@@ -39,7 +39,7 @@ export async function startHrProgram(prefix, homeOptions) {
   return run;
 }
 
-export async function signInHr(app, { email = 'hr@veraro.test', password = 'Passw0rd!' } = {}) {
+export async function signInHr(app, { email = 'hr@veraro.test', password = 'Passw0rd!', timeoutMs = 20_000 } = {}) {
   await app.waitFor(pageText('I Accept'), 20_000);
   await clickButton(app, 'I Accept');
   await app.waitFor(pageText('System Authentication'), 15_000);
@@ -47,7 +47,7 @@ export async function signInHr(app, { email = 'hr@veraro.test', password = 'Pass
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), password);
   await clickButton(app, 'Sign In & Initialize Workspace');
-  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]')`, 20_000);
+  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]')`, timeoutMs);
 }
 
 // Chooses the tab `name` and waits until it is selected, its loads have ended and `drawn` (a

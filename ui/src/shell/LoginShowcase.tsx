@@ -1,5 +1,5 @@
 // The sign-in screen's left column: the brand and the machine's status as the host reports it.
-import { logoAlt, logoAsset } from '../shared/assets';
+import { LogoImage } from '../shared/LogoImage';
 
 export interface LoginShowcaseProps {
   version: string;
@@ -13,7 +13,7 @@ export function LoginShowcase({ version, online, hardwareId, environment }: Logi
     <section className="vz-login-showcase">
       <div className="vz-brand">
         <div className="vz-logo-tile">
-          <img src={logoAsset} alt={logoAlt} />
+          <LogoImage height={44} />
         </div>
         <div>
           <div className="vz-brand-name">Veraro Zuzova</div>

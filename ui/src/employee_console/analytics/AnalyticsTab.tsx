@@ -1,11 +1,24 @@
 // The Analytics tab: worked hours per day or month over the chosen period, as a bar chart.
 import { useEffect, useState } from 'react';
-import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { CategoryChart, type ChartSeries, type ChartTones } from '../../shared/charts/CategoryChart';
 import { consoleApi } from '../kit/console-api';
 import { replyJson } from '../kit/console-deps';
 import { type ChartPeriod, type WorkedHoursPoint, fillWorkedHours, totalHours } from './worked-hours';
 
 const periods: ChartPeriod[] = ['day', 'week', 'month', 'year'];
+const workedSeries: ChartSeries<WorkedHoursPoint>[] = [{ key: 'hours', name: 'Worked Hours', color: '#7A007E' }];
+const boldNames = { fontSize: 11, fontWeight: 700 };
+const tooltipEntry = (value: number): [string, string] => [`${value} hours`, 'Worked'];
+
+// Figures and names in the card's text tones, 4.5:1 or more on the card.
+function chartTones(darkMode: boolean): ChartTones {
+  return {
+    grid: darkMode ? '#334155' : '#e2e8f0',
+    axis: darkMode ? '#94a3b8' : '#475569',
+    tooltip: { background: darkMode ? '#1e293b' : '#fff', borderRadius: 12, border: `1px solid ${darkMode ? '#334155' : '#e2e8f0'}` },
+    legendText: darkMode ? '#e2e8f0' : '#1e293b',
+  };
+}
 
 export interface AnalyticsTabProps {
   token: string;
@@ -45,10 +58,6 @@ export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTab
     };
   }, [token, period]);
 
-  const grid = darkMode ? '#334155' : '#e2e8f0';
-  // Figures and names in the card's text tones, 4.5:1 or more on the card.
-  const axis = darkMode ? '#94a3b8' : '#475569';
-  const legendText = darkMode ? '#e2e8f0' : '#1e293b';
   return (
     <div>
       <div style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center', marginBottom: 12 }}>
@@ -72,21 +81,20 @@ export function AnalyticsTab({ token, darkMode, period, onPeriod }: AnalyticsTab
           <div className="ec-spinner" role="progressbar" aria-label="Loading chart" />
         </div>
       ) : (
-        <div style={{ height: 256 }} aria-label="Worked hours chart">
-          <ResponsiveContainer width="100%" height={256}>
-            <BarChart data={points}>
-              <CartesianGrid strokeDasharray="3 3" stroke={grid} />
-              <XAxis dataKey="name" stroke={axis} tick={{ fontSize: 11, fontWeight: 700 }} />
-              <YAxis stroke={axis} tick={{ fontSize: 11 }} />
-              <Tooltip
-                contentStyle={{ background: darkMode ? '#1e293b' : '#fff', borderRadius: 12 }}
-                formatter={(value) => [`${value} hours`, 'Worked']}
-              />
-              <Legend wrapperStyle={{ fontSize: 12, fontWeight: 700 }} formatter={(name) => <span style={{ color: legendText }}>{name}</span>} />
-              <Bar dataKey="hours" name="Worked Hours" fill="#7A007E" radius={[6, 6, 0, 0]} />
-            </BarChart>
-          </ResponsiveContainer>
-        </div>
+        <CategoryChart
+          label="Worked hours chart"
+          sizeKey="employee-worked-hours"
+          height={256}
+          kind="bars"
+          rows={points}
+          category="name"
+          series={workedSeries}
+          categoryTicks={boldNames}
+          valueTickSize={11}
+          tooltipEntry={tooltipEntry}
+          tones={chartTones(darkMode)}
+          legend
+        />
       )}
       <div style={{ marginTop: 10 }}>
         <span className="ec-muted">Total Worked (selected period)</span>{' '}

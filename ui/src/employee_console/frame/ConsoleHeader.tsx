@@ -1,7 +1,7 @@
 // The console's header: logo and title, the clock, the switch to the HR console, the mute
 // button, the notification bell, the dark-mode switch and the profile button.
 import type { ReactNode } from 'react';
-import { logoAlt, logoAsset } from '../../shared/assets';
+import { LogoImage } from '../../shared/LogoImage';
 import { HeaderClock } from '../kit/ClockText';
 
 export interface ConsoleHeaderProps {
@@ -19,7 +19,7 @@ export function ConsoleHeader(props: ConsoleHeaderProps) {
   return (
     <header className="ec-header">
       <div className="ec-logo">
-        <img src={logoAsset} alt={logoAlt} />
+        <LogoImage height={34} />
       </div>
       <div className="ec-divider" />
       <div>

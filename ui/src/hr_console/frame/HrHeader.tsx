@@ -1,7 +1,7 @@
 // The console's fixed header: brand, clock, notifications, dark mode, the way back to the
 // employee dashboard and "Disconnect". Drawn again only when its properties change.
 import { memo } from 'react';
-import { logoAlt, logoAsset } from '../../shared/assets';
+import { LogoImage } from '../../shared/LogoImage';
 import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
 import { HeaderClockText } from './ClockTexts';
 
@@ -19,7 +19,7 @@ export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDark
   return (
     <header className="hr-frame-header">
       <div className="hr-frame-logo">
-        <img src={logoAsset} alt={logoAlt} />
+        <LogoImage height={34} />
       </div>
       <div>
         <div className="hr-frame-title">VERARO ZUZOVA</div>

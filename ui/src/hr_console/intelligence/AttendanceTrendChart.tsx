@@ -1,14 +1,17 @@
 // "Attendance Trend — Worked vs Missing Hours" of the selected employee, by week, month or year.
-import { Bar, BarChart, CartesianGrid, Legend, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { CategoryChart, type ChartSeries } from '../../shared/charts/CategoryChart';
 import { ChoiceButtons } from '../kit/ChoiceButtons';
-import { useChartSize } from '../kit/chart-size';
-import { barTopRadius, chartStyle, gridDash } from '../kit/chart-style';
-import { trendPeriods } from './app-activity';
+import { chartStyle } from '../kit/chart-style';
+import { type AttendanceTrendPoint, trendPeriods } from './app-activity';
 import type { IntelligenceState } from './use-intelligence-tab';
 
+const trendSeries: ChartSeries<AttendanceTrendPoint>[] = [
+  { key: 'worked', name: 'Worked (h)', color: '#7A007E' },
+  { key: 'missing', name: 'Missing (h)', color: '#F59E0B' },
+];
+const boldNames = { fontSize: 11, fontWeight: 700 };
+
 export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligence: IntelligenceState; isDarkMode: boolean }) {
-  const style = chartStyle(isDarkMode);
-  const size = useChartSize('attendance-trend');
   return (
     <section className="hr-card hr-chart-card" aria-label="Attendance Trend">
       <div className="hr-section-head">
@@ -23,17 +26,20 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
       {intelligence.trend.length === 0 ? (
         <p className="hr-muted hr-chart-empty">No attendance data available for this period.</p>
       ) : (
-        <ResponsiveContainer width="100%" height={280} {...size}>
-          <BarChart data={intelligence.trend} barCategoryGap="20%">
-            <CartesianGrid strokeDasharray={gridDash} stroke={style.grid} />
-            <XAxis dataKey="name" stroke={style.axis} tick={{ fontSize: 11, fontWeight: 700 }} />
-            <YAxis stroke={style.axis} tick={{ fontSize: 11 }} />
-            <Tooltip contentStyle={style.tooltip} />
-            <Legend wrapperStyle={style.legend} formatter={(name) => <span style={{ color: style.legendText }}>{name}</span>} />
-            <Bar dataKey="worked" name="Worked (h)" fill="#7A007E" radius={barTopRadius} isAnimationActive={false} />
-            <Bar dataKey="missing" name="Missing (h)" fill="#F59E0B" radius={barTopRadius} isAnimationActive={false} />
-          </BarChart>
-        </ResponsiveContainer>
+        <CategoryChart
+          label="Worked and missing hours"
+          sizeKey="attendance-trend"
+          height={280}
+          kind="bars"
+          rows={intelligence.trend}
+          category="name"
+          series={trendSeries}
+          categoryGap={0.2}
+          categoryTicks={boldNames}
+          valueTickSize={11}
+          tones={chartStyle(isDarkMode)}
+          legend
+        />
       )}
     </section>
   );

@@ -11,10 +11,15 @@ const employees: EmployeeRecord[] = Array.from({ length: 500 }, (_, i) => ({
   role: 'Developer',
 }));
 
-// jsdom lays nothing out: the list's box is given the size the style sheet gives it, and each
-// row the height it is drawn with.
+// jsdom lays nothing out: every box is given the height the style sheet lets the list's box
+// have, 640 px of content, plus its own padding as a browser adds it around the content; each row
+// the height it is drawn with. So a scrolling box that carried the rows not drawn as its own
+// padding would grow by them and draw every row.
+const pixels = (value: string) => Number.parseFloat(value) || 0;
 beforeEach(() => {
-  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(640);
+  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+    return 640 + pixels(this.style.paddingTop) + pixels(this.style.paddingBottom);
+  });
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(300);
   vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(60);
 });

@@ -26,7 +26,7 @@ const listBox = { width: 300, height: 640 };
 
 export function DeveloperList({ employees, selectedId, search, onSearch, onSelect }: DeveloperListProps) {
   const matching = useMemo(() => employees.filter((e) => employeeMatches(e, search)), [employees, search]);
-  const scroller = useRef<HTMLUListElement>(null);
+  const scroller = useRef<HTMLDivElement>(null);
   const rows = useVirtualizer({
     count: matching.length,
     getScrollElement: () => scroller.current,
@@ -37,8 +37,8 @@ export function DeveloperList({ employees, selectedId, search, onSearch, onSelec
     getItemKey: (index) => matching[index].id,
   });
   const shown = rows.getVirtualItems();
-  // The rows before and after the drawn ones are the list's padding, so the box scrolls over
-  // the whole list.
+  // The rows before and after the drawn ones are the list's padding, inside the scrolling box:
+  // the box keeps its bounded height and scrolls over the whole list.
   const before = shown.length ? shown[0].start : 0;
   const after = shown.length ? rows.getTotalSize() - shown[shown.length - 1].end : 0;
   return (
@@ -48,28 +48,30 @@ export function DeveloperList({ employees, selectedId, search, onSearch, onSelec
       {matching.length === 0 ? (
         <p className="hr-muted">No matching developers</p>
       ) : (
-        <ul ref={scroller} style={{ paddingTop: before, paddingBottom: after }}>
-          {shown.map((row) => {
-            const employee = matching[row.index];
-            return (
-              <li key={row.key} data-index={row.index} ref={rows.measureElement}>
-                <button
-                  type="button"
-                  className={employee.id === selectedId ? 'hr-developer hr-developer-selected' : 'hr-developer'}
-                  aria-pressed={employee.id === selectedId}
-                  onClick={() => onSelect(employee)}
-                >
-                  <EmployeeAvatar employee={employee} size={40} />
-                  <span className="hr-developer-text">
-                    <span className="hr-strong">{shortDisplayName(employee.name)}</span>
-                    <span className="hr-muted">{employee.role}</span>
-                  </span>
-                  <span className="hr-tone-accent hr-strong">{`${Number(employee.productivityScore) || 0}%`}</span>
-                </button>
-              </li>
-            );
-          })}
-        </ul>
+        <div ref={scroller} className="hr-developer-scroll">
+          <ul style={{ paddingTop: before, paddingBottom: after }}>
+            {shown.map((row) => {
+              const employee = matching[row.index];
+              return (
+                <li key={row.key} data-index={row.index} ref={rows.measureElement}>
+                  <button
+                    type="button"
+                    className={employee.id === selectedId ? 'hr-developer hr-developer-selected' : 'hr-developer'}
+                    aria-pressed={employee.id === selectedId}
+                    onClick={() => onSelect(employee)}
+                  >
+                    <EmployeeAvatar employee={employee} size={40} />
+                    <span className="hr-developer-text">
+                      <span className="hr-strong">{shortDisplayName(employee.name)}</span>
+                      <span className="hr-muted">{employee.role}</span>
+                    </span>
+                    <span className="hr-tone-accent hr-strong">{`${Number(employee.productivityScore) || 0}%`}</span>
+                  </button>
+                </li>
+              );
+            })}
+          </ul>
+        </div>
       )}
     </aside>
   );

@@ -1,18 +1,10 @@
-// The one look of the HR console's charts in dark and light mode: dashed grid lines, axis
+// The one look of the HR console's charts in dark and light mode: the grid lines' and axes'
 // colours, the tooltip box and the legend text. The axes' figures and the legend's names are
 // drawn in the card's text tones (4.5:1 or more on the card), not in the series' colours: the
 // orange and the purple do not stand out on both cards.
-import type { CSSProperties } from 'react';
+import type { ChartTones } from '../../shared/charts/CategoryChart';
 
-export interface ChartStyle {
-  grid: string;
-  axis: string;
-  tooltip: CSSProperties;
-  legend: CSSProperties;
-  legendText: string;
-}
-
-export function chartStyle(isDarkMode: boolean): ChartStyle {
+export function chartStyle(isDarkMode: boolean): ChartTones {
   return {
     grid: isDarkMode ? '#334155' : '#e2e8f0',
     axis: isDarkMode ? '#94a3b8' : '#475569',
@@ -21,10 +13,6 @@ export function chartStyle(isDarkMode: boolean): ChartStyle {
       borderRadius: 12,
       border: isDarkMode ? '1px solid #334155' : '1px solid #e2e8f0',
     },
-    legend: { fontSize: 12, fontWeight: 700 },
     legendText: isDarkMode ? '#e2e8f0' : '#1e293b',
   };
 }
-
-export const gridDash = '3 3';
-export const barTopRadius: [number, number, number, number] = [6, 6, 0, 0];

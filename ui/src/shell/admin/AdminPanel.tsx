@@ -1,7 +1,7 @@
 // The administrator's screen: sample users and tracking settings edited on screen only. It
 // talks to neither the backend nor the host; signing out is its one real action.
 import { useEffect, useState } from 'react';
-import { logoAlt, logoAsset } from '../../shared/assets';
+import { LogoImage } from '../../shared/LogoImage';
 import { formatClockTime } from '../../shared/time';
 import { ConfigurationCard } from './ConfigurationCard';
 import { initialConfiguration, sampleUsers, type SampleUser } from './sample-data';
@@ -38,7 +38,7 @@ export function AdminPanel({ onLogout }: AdminPanelProps) {
     <main className={`vz-admin ${dark ? 'vz-dark' : 'vz-light'}`}>
       <header className="vz-admin-header">
         <div className="vz-logo-tile vz-logo-small">
-          <img src={logoAsset} alt={logoAlt} />
+          <LogoImage height={32} />
         </div>
         <span className="vz-admin-divider" aria-hidden="true" />
         <div>
