@@ -164,6 +164,25 @@ bool uses_keyring(Command command) {
   }
 }
 
+// The report commands: building a large report and writing it takes seconds, which the main
+// thread, and with it every other command and the window, must not wait for.
+bool builds_report(Command command) {
+  return command == Command::save_hr_report_pdf ||
+         command == Command::save_employee_details_report_pdf;
+}
+
+// Runs a call handed to a worker and answers it there; no exception leaves the worker's task.
+void run_and_answer(Command command, CommandCall& call, const char* failure) {
+  try {
+    const std::string name = call.name;
+    send(call.reply, run(command, name, call));
+  } catch (const std::exception& e) {
+    call.reply.reject(e.what());
+  } catch (...) {
+    call.reply.reject(failure);
+  }
+}
+
 }  // namespace
 
 bool dispatch_command(CommandCall& call) {
@@ -185,15 +204,14 @@ bool dispatch_command(CommandCall& call) {
         return;
       }
       const platform::QueuedKeyringCall mark(queued_at);
-      try {
-        const std::string name = queued->name;
-        Result<Json> outcome = run(command, name, *queued);
-        send(queued->reply, std::move(outcome));
-      } catch (const std::exception& e) {
-        queued->reply.reject(e.what());
-      } catch (...) {
-        queued->reply.reject("the keyring call failed");
-      }
+      run_and_answer(command, *queued, "the keyring call failed");
+    });
+    return true;
+  }
+  if (builds_report(*command)) {
+    auto queued = std::make_shared<CommandCall>(std::move(call));
+    runtime::spawn([command = *command, queued] {
+      run_and_answer(command, *queued, "the report could not be saved");
     });
     return true;
   }
