@@ -1,5 +1,5 @@
 // The install for the desktop user: `cmake --install` of the program's build tree under a
-// temporary prefix (with a blank, a $ and a % in its path) puts the executable, a desktop entry that
+// temporary prefix (with a blank and a $ in its path) puts the executable, a desktop entry that
 // desktop-file-validate accepts and the icons of the hicolor theme in place; the entry starts the
 // installed program, whose window carries the class the entry names, so the desktop matches the
 // two.
@@ -59,7 +59,7 @@ describe('the install under a temporary prefix', {
   let prefix;
   before(() => {
     root = realpathSync(mkdtempSync(join(tmpdir(), 'vz-install-')));
-    prefix = join(root, 'my apps $1 100%');
+    prefix = join(root, 'my apps $1');
     execFileSync('cmake', ['--install', dirname(appBinary()), '--prefix', prefix], { stdio: 'ignore' });
   });
   after(() => {
@@ -88,11 +88,13 @@ describe('the install under a temporary prefix', {
     assert.equal(entry.TryExec, executable);
   });
 
-  it('refuses a relative prefix and one holding a control character, and installs nothing', () => {
+  it('refuses a relative prefix and one holding a control character or a %, and installs nothing', () => {
     const cases = [
       ['a relative prefix', 'relative apps', root, /The install prefix \(relative apps\) is not an absolute path/],
       ['a line feed', join(root, 'two\nlines'), root, /The install prefix holds a control character \(code 10\)/],
       ['a tab', join(root, 'tab\there'), root, /The install prefix holds a control character \(code 9\)/],
+      // Exec would have to write it %%, and GLib's launcher then refuses the entry.
+      ['a percent sign', join(root, '100%'), root, /The install prefix \(.*100%\) holds a %/],
     ];
     for (const [name, refused, cwd, error] of cases) {
       const install = spawnSync('cmake', ['--install', dirname(appBinary()), '--prefix', refused], { cwd, encoding: 'utf8' });
