@@ -3,6 +3,12 @@
 # it runs from; `cmake --install <build> --prefix <folder>` installs elsewhere.
 include(GNUInstallDirs)
 
+# First of all, so that a prefix the desktop entry cannot name installs nothing.
+install(CODE "
+  include([[${PROJECT_SOURCE_DIR}/cmake/check_install_prefix.cmake]])
+  vz_check_install_prefix(\"\${CMAKE_INSTALL_PREFIX}\")
+")
+
 install(TARGETS veraro-zuzova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # icons/ holds 32, 128 and 256 (the @2x file) pixel pictures and the scalable one.

@@ -149,9 +149,11 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call, std:
 }
 
 // Where a command's body runs: on the main thread, on the keyring's worker (the commands that
-// wait on the system keyring) or on the file worker (the session file's removal, which must not
-// wait behind a keyring call that hangs).
-enum class Lane { main, keyring, file };
+// wait on the system keyring), on the file worker (the session file's removal, which must not
+// wait behind a keyring call that hangs) or on a runtime worker (the report commands: building a
+// large report and writing it takes seconds, which the main thread, and with it every other
+// command and the window, must not wait for).
+enum class Lane { main, keyring, file, report };
 
 Lane lane_of(Command command) {
   switch (command) {
@@ -163,6 +165,9 @@ Lane lane_of(Command command) {
       return Lane::keyring;
     case Command::clear_auth_session:
       return Lane::file;
+    case Command::save_hr_report_pdf:
+    case Command::save_employee_details_report_pdf:
+      return Lane::report;
     default:
       return Lane::main;
   }
@@ -176,13 +181,14 @@ void run_and_send(Command command, CommandCall& call, std::uint64_t turn) {
 }
 
 // On a worker nothing may escape the task.
-void run_and_send_on_worker(Command command, CommandCall& call, std::uint64_t turn) {
+void run_and_send_on_worker(Command command, CommandCall& call, std::uint64_t turn,
+                            const char* failure) {
   try {
     run_and_send(command, call, turn);
   } catch (const std::exception& e) {
     call.reply.reject(e.what());
   } catch (...) {
-    call.reply.reject("the command failed");
+    call.reply.reject(failure);
   }
 }
 
@@ -214,7 +220,7 @@ bool dispatch_command(CommandCall& call) {
           return;
         }
         const platform::QueuedKeyringCall mark(queued_at);
-        run_and_send_on_worker(command, *queued, turn);
+        run_and_send_on_worker(command, *queued, turn, "the keyring call failed");
       });
       return true;
     }
@@ -222,8 +228,16 @@ bool dispatch_command(CommandCall& call) {
       // Run even when the page has gone meanwhile: a sign-out must hold after its window closed
       // (the process waits for the file worker as it ends).
       auto queued = std::make_shared<CommandCall>(std::move(call));
-      runtime::spawn_file_task(
-          [command = *command, queued, turn] { run_and_send_on_worker(command, *queued, turn); });
+      runtime::spawn_file_task([command = *command, queued, turn] {
+        run_and_send_on_worker(command, *queued, turn, "the session file could not be changed");
+      });
+      return true;
+    }
+    case Lane::report: {
+      auto queued = std::make_shared<CommandCall>(std::move(call));
+      runtime::spawn([command = *command, queued] {
+        run_and_send_on_worker(command, *queued, 0, "the report could not be saved");
+      });
       return true;
     }
     case Lane::main:

@@ -45,6 +45,10 @@ struct AppConfig {
 // The configuration text compiled into the program.
 std::string_view compiled_app_config_text();
 
+// The release version marker compiled into the program, as its bytes stand in the executable
+// (the terminating NUL included).
+std::string_view compiled_release_version_marker();
+
 Result<AppConfig> parse_app_config(std::string_view text);
 
 // The configuration compiled into the program, parsed once.

@@ -19,8 +19,20 @@ void append_digits(std::string& out, long long value, int width) {
   out += digits;
 }
 
+// Every control character (C0, DEL and C1, whose UTF-8 form is 0xC2 0x80..0x9F) becomes one
+// blank: a reader's terminal or pager would act on them (new lines, the cursor, colours) and
+// show something other than what was logged.
 void append_single_line(std::string& out, std::string_view text) {
-  for (const char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.push_back(c < 0x20 || c == 0x7F ? ' ' : text[i]);
+    }
+  }
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ inline constexpr std::size_t kUpdaterLogLineLimit = 16 * 1024;
 // fewest that hold the sub-second part exactly).
 std::string format_log_time(std::chrono::system_clock::time_point time);
 
-// "{time} [{event}] {details}\n". Every carriage return and line feed in the event and in the
-// details becomes one blank, so a caller cannot start a line of its own. The line is cut to
+// "{time} [{event}] {details}\n". Every control character in the event and in the details (the
+// C0 set with carriage return and line feed, DEL, the C1 set) becomes one blank, so a caller
+// cannot start a line of its own or send a reader's terminal commands. The line is cut to
 // kUpdaterLogLineLimit bytes.
 std::string updater_log_line(std::chrono::system_clock::time_point time, std::string_view event,
                              const std::optional<std::string>& details);

@@ -5,6 +5,7 @@
 #include "update/manifest.h"
 #include "update/minisign.h"
 #include "update/package.h"
+#include "update/release_version.h"
 #include "update/version.h"
 
 namespace vz::update {
@@ -95,7 +96,15 @@ Result<std::string> download_update(const AvailableUpdate& update, const Updater
   if (auto verified = verify_minisign(response->body, *signature, *key); !verified) {
     return std::move(verified).take_error();
   }
-  return extract_executable(response->body, settings.executable_name);
+  auto executable = extract_executable(response->body, settings.executable_name);
+  if (!executable) return executable;
+  // The manifest is not signed: the version to install is read from the signed bytes, so an older
+  // signed release offered under a newer version is refused.
+  if (auto bound = check_package_version(*executable, update.version, settings.current_version);
+      !bound) {
+    return std::move(bound).take_error();
+  }
+  return executable;
 }
 
 Json update_to_json(long long rid, const AvailableUpdate& update) {

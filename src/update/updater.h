@@ -51,7 +51,8 @@ Result<std::optional<AvailableUpdate>> check_for_update(const UpdaterSettings& s
 using DownloadEventSink = std::function<void(const Json& event)>;
 
 // Downloads the package and checks its signature before anything is written; gives the new
-// executable's bytes.
+// executable's bytes when the release version embedded in them is the update's version and newer
+// than the current one.
 Result<std::string> download_update(const AvailableUpdate& update, const UpdaterSettings& settings,
                                     const HttpFetch& fetch, const DownloadEventSink& on_event);
 

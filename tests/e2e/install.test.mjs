@@ -88,6 +88,23 @@ describe('the install under a temporary prefix', {
     assert.equal(entry.TryExec, executable);
   });
 
+  it('refuses a relative prefix and one holding a control character or a %, and installs nothing', () => {
+    const cases = [
+      ['a relative prefix', 'relative apps', root, /The install prefix \(relative apps\) is not an absolute path/],
+      ['a line feed', join(root, 'two\nlines'), root, /The install prefix holds a control character \(code 10\)/],
+      ['a tab', join(root, 'tab\there'), root, /The install prefix holds a control character \(code 9\)/],
+      // Exec would have to write it %%, and GLib's launcher then refuses the entry.
+      ['a percent sign', join(root, '100%'), root, /The install prefix \(.*100%\) holds a %/],
+    ];
+    for (const [name, refused, cwd, error] of cases) {
+      const install = spawnSync('cmake', ['--install', dirname(appBinary()), '--prefix', refused], { cwd, encoding: 'utf8' });
+      assert.notEqual(install.status, 0, name);
+      assert.match(install.stderr, error, name);
+      const target = join(cwd, refused);
+      assert.equal(existsSync(target), false, `${name}: nothing installed at ${target}`);
+    }
+  });
+
   it('installs the icons into the hicolor theme at their sizes', () => {
     const icons = join(prefix, 'share', 'icons', 'hicolor');
     for (const size of [32, 128, 256]) {

@@ -14,8 +14,8 @@ import { appBinary, launchApp } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import {
-  buildSigningKey, canTrustPrivately, makeSigningKey, manifest, manifestPath, signatureOf,
-  startUpdateServer, trustingWrapper,
+  buildSigningKey, canTrustPrivately, makeSigningKey, manifest, manifestPath, releaseVersionMarker,
+  signatureOf, startUpdateServer, trustingWrapper,
 } from './lib/update-server.mjs';
 
 const binary = appBinary();
@@ -35,8 +35,10 @@ const runs = process.getuid?.() === 0
 const identifier = 'com.rorivovare.verarozuzova';
 const packagePath = '/packages/veraro-zuzova';
 // The packages offered: a small executable of this machine, so the restart after an
-// installation starts it and it ends at once.
-const newExecutable = readFileSync('/bin/true');
+// installation starts it and it ends at once, marked with its release version as a release
+// build marks itself.
+const releaseOf = (version) => Buffer.concat([readFileSync('/bin/true'), releaseVersionMarker(version)]);
+const newExecutable = releaseOf('0.3.0');
 
 // The lines of the updater log as {event, details}.
 function updaterLog(dataHome) {
@@ -150,6 +152,13 @@ describe('the updater in the real program', runs, () => {
         `unable to download the update: only https is allowed: http://localhost:8443${packagePath}`],
       ['a signed package that is no executable', () => offer({ bytes: Buffer.from('#!/bin/sh\necho hello\n') }),
         'the update package is neither an executable nor an archive holding one'],
+      // The manifest is not signed: an older signed release under a newer version is refused.
+      ['an older signed release offered as a newer version', () => offer({ bytes: releaseOf('0.1.0') }),
+        'the update package is release 0.1.0, not the offered 0.3.0'],
+      ['this very program offered as a newer version', () => offer({ bytes: readFileSync(binary) }),
+        'the update package is release 0.2.0, not the offered 0.3.0'],
+      ['a signed executable without its release version', () => offer({ bytes: readFileSync('/bin/true') }),
+        'the update package carries no release version'],
     ];
     const before = snapshot(shared);
     for (const [name, arrange, error] of cases) {

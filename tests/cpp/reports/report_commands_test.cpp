@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "call_recorder.h"
 #include "commands/dispatch.h"
@@ -123,6 +126,72 @@ TEST_F(ReportCommands, ASecondSaveReplacesTheFirst) {
   EXPECT_NE(old_bytes, new_bytes);
   EXPECT_NE(new_bytes.find("/Count 3 >>"), std::string::npos);
   EXPECT_EQ(listing(app_->downloads), std::vector<std::string>{"progress-2026-05.pdf"});
+}
+
+// Folders given only once the test opens the gate; a call from the thread that made the handle
+// gets them at once and is recorded, so a save that runs where it is dispatched cannot hang.
+class GatedFolders final : public AppHandle {
+ public:
+  GatedFolders(std::shared_ptr<const FakeAppHandle> folders, std::shared_future<void> gate)
+      : folders_(std::move(folders)), gate_(std::move(gate)) {}
+  void emit(const std::string& event, const Json& payload) const override {
+    folders_->emit(event, payload);
+  }
+  Result<fs::path> app_data_dir() const override {
+    wait();
+    return folders_->app_data_dir();
+  }
+  Result<fs::path> download_dir() const override {
+    wait();
+    return folders_->download_dir();
+  }
+  Result<fs::path> document_dir() const override {
+    wait();
+    return folders_->document_dir();
+  }
+  bool asked_on_maker_thread() const { return asked_on_maker_thread_; }
+
+ private:
+  void wait() const {
+    if (std::this_thread::get_id() == maker_)
+      asked_on_maker_thread_ = true;
+    else
+      gate_.wait();
+  }
+  std::shared_ptr<const FakeAppHandle> folders_;
+  std::shared_future<void> gate_;
+  std::thread::id maker_ = std::this_thread::get_id();
+  mutable std::atomic<bool> asked_on_maker_thread_{false};
+};
+
+TEST_F(ReportCommands, ASaveUnderWayHoldsBackNoOtherCommand) {
+  for (const std::string command : {"save_hr_report_pdf", "save_employee_details_report_pdf"}) {
+    std::promise<void> open;
+    auto app = std::make_shared<GatedFolders>(app_, open.get_future().share());
+    const Json payload = command == "save_hr_report_pdf" ? vz::testing::progress_payload(30)
+                                                         : vz::testing::details_payload(3);
+    CallRecorder report;
+    CommandCall save = report.call(command, Json{{"payload", payload}}, app);
+    ASSERT_TRUE(dispatch_command(save));
+    EXPECT_FALSE(app->asked_on_maker_thread()) << command << " ran where it was dispatched";
+    EXPECT_EQ(report.answers(), 0) << command;
+
+    // A command dispatched meanwhile on the same thread is answered before it returns.
+    app_->data_dir = root_ / "data";
+    CallRecorder other;
+    CommandCall log = other.call("log_updater_event", Json{{"event", "check_started"}}, app_);
+    ASSERT_TRUE(dispatch_command(log));
+    ASSERT_EQ(other.answers(), 1) << command;
+    EXPECT_TRUE(other.wait()->ok);
+
+    open.set_value();
+    auto answer = report.wait(60);
+    ASSERT_TRUE(answer.has_value()) << command;
+    EXPECT_TRUE(answer->ok) << command << ": " << answer->text;
+    EXPECT_EQ(report.answers(), 1);
+  }
+  EXPECT_EQ(listing(app_->downloads),
+            (std::vector<std::string>{"employee-details.pdf", "progress-2026-05.pdf"}));
 }
 
 struct ErrorCase {

@@ -10,8 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "call_recorder.h"
-#include "commands/dispatch.h"
+#include "commands/command_bodies.h"
 #include "platform/paths.h"
 #include "report_test_support.h"
 #include "scoped_temp_dir.h"
@@ -47,13 +46,11 @@ std::string save_in_child(const fs::path& home, const fs::path& config) {
     ::close(channel[0]);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    vz::testing::CallRecorder recorder;
-    CommandCall call =
-        recorder.call("save_hr_report_pdf", Json{{"payload", vz::testing::progress_payload(1)}},
-                      std::make_shared<RealFolders>());
-    dispatch_command(call);
-    const auto answer = recorder.wait();
-    std::string text = !answer ? "no answer" : (answer->ok ? "ok " : "error ") + answer->text;
+    // The command's body itself: the dispatcher would hand it to the worker threads, which a
+    // child forked from this multi-threaded test process does not have.
+    const auto answer =
+        commands::save_hr_report_pdf(RealFolders(), vz::testing::progress_payload(1));
+    std::string text = answer ? "ok " + to_compact_json(*answer) : "error " + answer.error();
     const ssize_t written = ::write(channel[1], text.data(), text.size());
     ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
   }

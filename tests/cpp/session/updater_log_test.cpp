@@ -17,6 +17,7 @@ using std::chrono::nanoseconds;
 using std::chrono::system_clock;
 using testing::FakeAppHandle;
 using testing::ScopedTempDir;
+using namespace std::string_literals;
 
 // 2026-12-14T17:09:12Z
 constexpr long long kSeconds = 1797268152;
@@ -60,6 +61,11 @@ TEST(UpdaterLogLine, BuildsOneLineWhateverTheTexts) {
       {"forged\n2026-01-01T00:00:00+00:00 [done", "x",
        time + " [forged 2026-01-01T00:00:00+00:00 [done] x\n"},
       {"e", "", time + " [e] \n"},
+      // Every other control character too, each one a blank; other text is kept as it is.
+      {"tab\tbell\a", "\x1b[2J\x1b]0;title\x07\b\f\v\x7f\0end"s,
+       time + " [tab bell ]  [2J ]0;title      end\n"},
+      {"c1", "a\u0085b\u009bc\u0080\u009f\u00a0\u00e9\u2028",
+       time + " [c1] a b c  \u00a0\u00e9\u2028\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(updater_log_line(t, c.event, c.details), c.line);
 }

@@ -100,7 +100,8 @@ class UpdateOverHttps : public testing::Test {
     std::filesystem::create_directories(installed_.parent_path());
     std::filesystem::copy_file("/bin/true", installed_);
     old_bytes_ = read_file(installed_);
-    new_bytes_ = read_file("/bin/echo");
+    // Marked with its release version, as a release build marks its executable.
+    new_bytes_ = read_file("/bin/echo") + "VZ-RELEASE-VERSION=0.3.0" + '\0';
     settings_.endpoints = {server_.url("/version/latest.json")};
     settings_.pubkey = base64_encode(read_file(dir_ / "k.pub"));
     settings_.current_version = "0.2.0";
@@ -178,6 +179,12 @@ TEST_F(UpdateOverHttps, BadReleasesLeaveTheExecutableUnchanged) {
        "does not verify"},
       {"an older version", [&] { publish("0.1.0", "k"); }, "no update"},
       {"the same version", [&] { publish("0.2.0", "k"); }, "no update"},
+      {"an older signed release offered as a newer one",
+       [&] {
+         new_bytes_ = read_file("/bin/echo") + "VZ-RELEASE-VERSION=0.1.0" + '\0';
+         publish("9.9.9", "k");
+       },
+       "the update package is release 0.1.0, not the offered 9.9.9"},
       {"an http endpoint",
        [&] {
          publish("0.3.0", "k");
@@ -195,8 +202,10 @@ TEST_F(UpdateOverHttps, BadReleasesLeaveTheExecutableUnchanged) {
        "unable to reach the update endpoint"},
   };
   const UpdaterSettings original = settings_;
+  const std::string release = new_bytes_;
   for (const auto& c : cases) {
     settings_ = original;
+    new_bytes_ = release;
     c.arrange();
     const std::string outcome = update_once();
     EXPECT_NE(outcome.find(c.error), std::string::npos) << c.name << ": " << outcome;

@@ -15,11 +15,15 @@ using namespace testing_support;
 
 const std::string kEndpoint = "https://updates.example.test/version/latest.json";
 const std::string kPackageUrl = "https://updates.example.test/veraro-zuzova-0.3.0";
-const std::string kExecutable = std::string(
-                                    "\x7f"
-                                    "ELF\x02\x01\x01",
-                                    7) +
-                                std::string(70'000, 'n');
+// An executable of release `version`, as its build marks it.
+std::string executable_of(const std::string& version) {
+  return std::string(
+             "\x7f"
+             "ELF\x02\x01\x01",
+             7) +
+         std::string(70'000, 'n') + "VZ-RELEASE-VERSION=" + version + '\0';
+}
+const std::string kExecutable = executable_of("0.3.0");
 
 // Serves fixed responses by URL; bodies are handed to on_data in chunks of `chunk` bytes.
 struct FakeServer {
@@ -211,6 +215,11 @@ TEST_F(Updater, DownloadRefusals) {
       {"a tampered package", kExecutable + "x", good_sig, "", "does not verify"},
       {"no key configured", kExecutable, good_sig, "-", "not a minisign public key"},
       {"a signed script", "#!/bin/sh\n", signature_of("#!/bin/sh\n"), "", "neither an executable"},
+      {"an older signed release offered as this one", executable_of("0.1.0"),
+       signature_of(executable_of("0.1.0")), "",
+       "the update package is release 0.1.0, not the offered 0.3.0"},
+      {"a signed executable without its release version", kExecutable.substr(0, 70'007),
+       signature_of(kExecutable.substr(0, 70'007)), "", "carries no release version"},
   };
   for (const auto& c : cases) {
     UpdaterSettings settings = settings_;

@@ -63,6 +63,10 @@ export function signatureOf(bytes, key, dir) {
   return readFileSync(`${file}.minisig`).toString('base64');
 }
 
+// The bytes by which a release build marks its executable with its version; the updater reads
+// the version to install from them.
+export const releaseVersionMarker = (version) => Buffer.from(`VZ-RELEASE-VERSION=${version}\0`, 'latin1');
+
 // A release manifest offering `version` with one package for this program's platform.
 export function manifest({ version, notes = 'Fixes', date = '2026-07-20T00:00:00Z', url, signature,
   target = 'linux-x86_64' }) {

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { EmployeeRecord } from '../kit/types';
-import { buildEmployeeDetailsReportPayload, type DetailsScope } from './details-report';
+import {
+  buildEmployeeDetailsReportPayload, cutToUtf8Bytes, maxReportFileNameBytes, type DetailsScope,
+} from './details-report';
 
 const now = new Date('2026-07-15T18:45:07Z'); // 16 July, 00:15:07 in Colombo
 
@@ -60,6 +62,31 @@ describe('employee details report', () => {
   ])('%s', (_title, list, scope, expected) => {
     const payload = buildEmployeeDetailsReportPayload(list, scope, 'USD', now);
     expect(payload && [payload.filename, payload.scope, payload.employees.map((e) => e.id)]).toEqual(expected);
+  });
+
+  it.each<[string, Partial<EmployeeRecord>, string]>([
+    // 143 bytes: the prefix (31), the id and its dash, at most 106 of the name, ".pdf".
+    ['a name that just fits is kept whole', { id: 7, name: 'A'.repeat(106) }, `7-${'a'.repeat(106)}`],
+    ['a long name is cut to the room left', { id: 7, name: 'b'.repeat(300) }, `7-${'b'.repeat(106)}`],
+    ['a long id leaves less room', { id: 4294967295, name: 'c'.repeat(300) }, `4294967295-${'c'.repeat(97)}`],
+    ['a cut never ends on a dash', { id: 7, name: `${'d'.repeat(105)} e` }, `7-${'d'.repeat(105)}`],
+    ['a long name of letters outside a-z', { id: 7, name: 'é'.repeat(200) }, '7-'],
+  ])('%s', (_title, employee, namePart) => {
+    const { filename } = buildEmployeeDetailsReportPayload([employee as EmployeeRecord], employee.id!, 'USD', now)!;
+    expect(filename).toBe(`veraro-zuzova-employee-details-${namePart}.pdf`);
+    expect(new TextEncoder().encode(filename).length).toBeLessThanOrEqual(maxReportFileNameBytes);
+  });
+
+  it.each<[string, number, string]>([
+    ['abc', 2, 'ab'],
+    ['abc', 3, 'abc'],
+    ['abc', 0, ''],
+    ['aé', 2, 'a'],
+    ['aé', 3, 'aé'],
+    ['a😀b', 4, 'a'],
+    ['a😀b', 5, 'a😀'],
+  ])('cuts %j to %i bytes as %j', (text, maxBytes, cut) => {
+    expect(cutToUtf8Bytes(text, maxBytes)).toBe(cut);
   });
 
   it('fills what a record lacks', () => {

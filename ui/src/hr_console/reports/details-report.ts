@@ -48,6 +48,34 @@ export function nameSlug(name: string): string {
     .replace(/-$/, '');
 }
 
+// The longest file name the report is saved under, in bytes: the smallest limit among the file
+// systems a Linux home folder sits on (eCryptfs, the encrypted home folder, takes 143 bytes;
+// ext4, XFS and Btrfs 255).
+export const maxReportFileNameBytes = 143;
+
+const utf8 = new TextEncoder();
+
+// The longest start of `text` whose UTF-8 form has at most `maxBytes` bytes, never cutting a
+// character in two.
+export function cutToUtf8Bytes(text: string, maxBytes: number): string {
+  let bytes = 0;
+  let end = 0;
+  for (const char of text) {
+    bytes += utf8.encode(char).length;
+    if (bytes > maxBytes) break;
+    end += char.length;
+  }
+  return text.slice(0, end);
+}
+
+// "{prefix}{id}-{name slug}.pdf", the slug cut so that the whole name fits the file systems.
+function singleFileName(prefix: string, employee: EmployeeRecord): string {
+  const head = `${prefix}${employee.id}-`;
+  const room = maxReportFileNameBytes - utf8.encode(head).length - '.pdf'.length;
+  const slug = cutToUtf8Bytes(nameSlug(employee.name ?? ''), Math.max(room, 0)).replace(/-$/, '');
+  return `${head}${slug}.pdf`;
+}
+
 function addressText(address: EmployeeRecord['address']): string {
   const parts = [address?.line1, address?.line2, address?.city, address?.postalCode].map(textOf).filter(Boolean);
   return parts.length ? parts.join(', ') : notProvided;
@@ -89,7 +117,7 @@ export function buildEmployeeDetailsReportPayload(
   const single = chosen.length === 1 ? chosen[0] : null;
   const prefix = 'veraro-zuzova-employee-details-';
   return {
-    filename: single ? `${prefix}${single.id}-${nameSlug(single.name ?? '')}.pdf` : `${prefix}all-employees.pdf`,
+    filename: single ? singleFileName(prefix, single) : `${prefix}all-employees.pdf`,
     generated_date: formatLongDate(now),
     generated_time: formatClockTime(now),
     scope: single ? `Employee #${single.id} - ${single.name ?? ''}` : `All employees (${chosen.length})`,
