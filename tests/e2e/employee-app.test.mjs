@@ -87,14 +87,27 @@ describe('the employee road in the real program', needs(process.env.VZ_APP_BINAR
     assert.ok(segment.duration_seconds >= 2);
     assert.notEqual(segment.app_name, '');
 
+    const uploadedBeforeStop = (await media.uploads()).length;
     await stopTrackingInApp(app);
     await waitUntil(() => !session.is_active, 'the backend session to close', 10_000);
     assert.equal(requests('POST', '/tracking/stop').at(-1).body.session_id, session.id);
+    // A shot under way at the stop still completes, its upload included (on a busy machine
+    // that takes seconds): wait until the uploads have been still for 5 s.
+    let shots = (await media.uploads()).length;
+    for (let still = Date.now(), until = Date.now() + 30_000; Date.now() - still < 5000 && Date.now() < until;) {
+      await sleep(500);
+      const now = (await media.uploads()).length;
+      if (now !== shots) [shots, still] = [now, Date.now()];
+    }
     // With both host flags cleared no further shot comes, though the shortened waits would
     // have allowed several by now.
-    const shots = (await media.uploads()).length;
     await sleep(8000);
     assert.equal((await media.uploads()).length, shots);
-    assert.equal(backend.state.tracking.screenshots.length, shots);
+    // Each shot uploaded before the stop is registered once; one that completed after the
+    // console let go of its session is shown but not registered.
+    const registered = backend.state.tracking.screenshots.map((s) => s.image_path);
+    assert.equal(new Set(registered).size, registered.length, 'no shot registered twice');
+    assert.ok(registered.length >= uploadedBeforeStop && registered.length <= shots,
+      `${registered.length} registered, ${uploadedBeforeStop} uploaded before the stop, ${shots} in all`);
   });
 });
