@@ -41,7 +41,7 @@ function jobCount() {
 const ownNetworks = () =>
   existsSync('/dev/net/tun') && spawnSync('unshare', ['--net', 'true'], { stdio: 'ignore' }).status === 0;
 
-// The counts from the spec reporter's closing lines ("ℹ tests 5", "ℹ pass 5", ...).
+// The counts from the test runner's closing summary lines ("ℹ tests 5", "ℹ pass 5", ...).
 function counts(output) {
   const found = { tests: 0, pass: 0, fail: 0, cancelled: 0, skipped: 0, todo: 0 };
   for (const [, name, value] of output.matchAll(/^ℹ (tests|pass|fail|cancelled|skipped|todo) (\d+)$/gm)) {
