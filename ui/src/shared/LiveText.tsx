@@ -29,7 +29,7 @@ export function useLiveNode<E extends HTMLElement>(subscribe: Subscribe | null, 
 }
 
 // Puts `text` into the element as a new text node, unless it shows that text already.
-export function writeText(element: HTMLElement, text: string): void {
+function writeText(element: HTMLElement, text: string): void {
   if (element.textContent === text && element.childNodes.length === 1) return;
   element.textContent = text;
 }

@@ -1,6 +1,7 @@
 // The Analytics tab: worked hours per day or month over the chosen period, as a bar chart.
 import { useEffect, useState } from 'react';
-import { CategoryChart, type ChartSeries, type ChartTones } from '../../shared/charts/CategoryChart';
+import { CategoryChart, type ChartSeries } from '../../shared/charts/CategoryChart';
+import { chartTones } from '../../shared/charts/chart-tones';
 import { consoleApi } from '../kit/console-api';
 import { replyJson } from '../kit/console-deps';
 import { type ChartPeriod, type WorkedHoursPoint, fillWorkedHours, totalHours } from './worked-hours';
@@ -9,16 +10,6 @@ const periods: ChartPeriod[] = ['day', 'week', 'month', 'year'];
 const workedSeries: ChartSeries<WorkedHoursPoint>[] = [{ key: 'hours', name: 'Worked Hours', color: '#7A007E' }];
 const boldNames = { fontSize: 11, fontWeight: 700 };
 const tooltipEntry = (value: number): [string, string] => [`${value} hours`, 'Worked'];
-
-// Figures and names in the card's text tones, 4.5:1 or more on the card.
-function chartTones(darkMode: boolean): ChartTones {
-  return {
-    grid: darkMode ? '#334155' : '#e2e8f0',
-    axis: darkMode ? '#94a3b8' : '#475569',
-    tooltip: { background: darkMode ? '#1e293b' : '#fff', borderRadius: 12, border: `1px solid ${darkMode ? '#334155' : '#e2e8f0'}` },
-    legendText: darkMode ? '#e2e8f0' : '#1e293b',
-  };
-}
 
 export interface AnalyticsTabProps {
   token: string;

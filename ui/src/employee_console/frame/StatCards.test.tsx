@@ -3,13 +3,11 @@
 import { Profiler } from 'react';
 import { act, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ActivitySampler } from '../activity/activity-sampler';
-import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { fakeWorld } from '../kit/testing/fake-deps';
-import { TrackingEngine } from '../tracking/tracking-engine';
 import { TrackingControl } from '../tracking/TrackingControl';
 import { HeaderClock, LiveDot } from '../kit/ClockText';
 import { StatCards } from './StatCards';
+import { trackingConsole } from './testing/tracking-console';
 
 beforeEach(() => {
   vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00.250Z') });
@@ -22,22 +20,9 @@ describe('the ticking figures', () => {
   it('change the session timer, worked today, idle and the clock with no render of the cards', async () => {
     const world = fakeWorld();
     world.answer('history', { status: 200, body: [] });
-    world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-    world.answer('startSession', { status: 200, body: { session_id: 5 } });
-    world.host('get_active_window_info', () => ['Code', 'main.cpp']);
     let idle = 0;
-    world.host('get_idle_time', () => idle);
-    const sampler = new ActivitySampler(world.deps, world.session);
-    const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-    const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-      profile: () => null,
-      screenshotsEnabled: () => false,
-      onLogout: () => {},
-    });
-    engine.mount();
+    const { engine, sampler, feed } = await act(() => trackingConsole(world, () => idle));
     sampler.mount();
-    await act(() => vi.advanceTimersByTimeAsync(0));
-    await act(() => engine.toggleTracking());
     let renders = 0;
     render(
       <Profiler id="cards" onRender={() => (renders += 1)}>

@@ -1,10 +1,8 @@
 // The shared second pauses while the page is hidden and ticks at once when it shows again; the
 // session timer and worked today are right on the first tick after their ticks were held back.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ActivitySampler } from '../activity/activity-sampler';
-import { ScreenshotFeed } from '../screenshots/screenshot-feed';
-import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
-import { TrackingEngine } from '../tracking/tracking-engine';
+import { fakeWorld } from '../kit/testing/fake-deps';
+import { trackingConsole } from './testing/tracking-console';
 import { everySecond, everySecondFrom } from '../../shared/ticker';
 import { toDateKey } from '../../shared/time';
 
@@ -106,30 +104,11 @@ describe('one tick for the page', () => {
   });
 });
 
-// A console's tracking engine with screenshots off, mounted and tracking (session 5).
-async function trackingEngine(world: FakeWorld): Promise<TrackingEngine> {
-  world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-  world.answer('startSession', { status: 200, body: { session_id: 5 } });
-  world.host('get_active_window_info', () => ['Code', 'main.cpp']);
-  world.host('get_idle_time', () => 0);
-  const sampler = new ActivitySampler(world.deps, world.session);
-  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-  const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-    profile: () => null,
-    screenshotsEnabled: () => false,
-    onLogout: () => {},
-  });
-  engine.mount();
-  await vi.advanceTimersByTimeAsync(0);
-  await engine.toggleTracking();
-  return engine;
-}
-
 describe('the session timer after its ticks were held back', () => {
   it('shows the session time and counts every second that passed on the next tick', async () => {
     const world = fakeWorld();
     world.answer('history', { status: 200, body: [] });
-    const engine = await trackingEngine(world);
+    const { engine } = await trackingConsole(world);
     await vi.advanceTimersByTimeAsync(3000);
     expect(engine.figures.get()).toEqual({ timerText: '00:00:03', workedTodaySeconds: 3 });
     // The page's timers held back for 50 s (a hidden page is throttled), before the next
@@ -167,7 +146,7 @@ describe('worked today after a hidden stretch', () => {
       const day = typeof date === 'string' ? date : toDateKey(new Date());
       return { status: 200, body: sessions.filter((e) => toDateKey(new Date(e.session.check_in)) === day) };
     });
-    const engine = await trackingEngine(world);
+    const { engine } = await trackingConsole(world);
     return {
       engine,
       refreshedAt,

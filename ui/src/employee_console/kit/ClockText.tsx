@@ -2,18 +2,18 @@
 // the pulsing live dots. Each is a leaf on the shared second tick that changes its own node, so a
 // tick renders nothing of the console, and the web view draws one frame a second for all of them.
 import { useMemo, useRef } from 'react';
-import { LiveText, type Subscribe, useLiveNode } from '../../shared/LiveText';
-import { formatHeaderClock, formatLongDate } from '../../shared/time';
+import { HeaderClockText, LongDateText } from '../../shared/ClockTexts';
+import { type Subscribe, useLiveNode } from '../../shared/LiveText';
 import { everySecond } from '../../shared/ticker';
 
 export function HeaderClock() {
-  return <LiveText className="ec-clock" aria-label="Clock" subscribe={everySecond} read={() => formatHeaderClock(new Date())} />;
+  return <HeaderClockText className="ec-clock" aria-label="Clock" />;
 }
 
 export function TodayLongDate() {
   return (
     <div className="ec-muted">
-      <LiveText subscribe={everySecond} read={() => formatLongDate(new Date())} />
+      <LongDateText />
     </div>
   );
 }

@@ -100,7 +100,7 @@ export class ProfileLoader {
   setProfile(profile: UserProfile): void {
     const view = this.view.get();
     this.view.set({
-      profile: view.profile ? sameOrNew(view.profile, profile) : profile,
+      profile: sameOrNew(view.profile, profile),
       form: sameOrNew(view.form, {
         full_name: profile.full_name ?? '',
         email: profile.email ?? '',

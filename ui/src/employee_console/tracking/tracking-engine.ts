@@ -153,8 +153,7 @@ export class TrackingEngine {
     if (this.startTime === null) return;
     const now = new Date();
     const elapsed = this.elapsedSeconds(now);
-    const today = toDateKey(now);
-    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) this.rollWorkedTodayDay(now);
+    this.rollWorkedTodayDay(now);
     const passed = Math.max(0, elapsed - this.countedSeconds);
     this.countedSeconds = Math.max(this.countedSeconds, elapsed);
     this.figures.set((v) => ({
@@ -173,9 +172,11 @@ export class TrackingEngine {
     this.figures.set({ workedTodaySeconds: seconds });
   }
 
-  // A new day's figure starts from 0 and the timer adds only the seconds after its midnight.
+  // On a new day the figure starts from 0 and the timer adds only the seconds after its midnight.
   private rollWorkedTodayDay(now: Date): void {
-    this.workedTodayDay = toDateKey(now);
+    const today = toDateKey(now);
+    if (this.workedTodayDay === '' || this.workedTodayDay === today) return;
+    this.workedTodayDay = today;
     this.countedSeconds = Math.max(this.countedSeconds, this.elapsedSeconds(startOfDay(now)));
     this.figures.set({ workedTodaySeconds: 0 });
     this.feed.clearSeen();
@@ -353,10 +354,9 @@ export class TrackingEngine {
     const { token } = this.session;
     if (!token) return;
     const now = new Date();
-    const today = toDateKey(now);
-    if (this.workedTodayDay !== '' && this.workedTodayDay !== today) this.rollWorkedTodayDay(now);
+    this.rollWorkedTodayDay(now);
     try {
-      const response = await this.deps.api.history(token, today);
+      const response = await this.deps.api.history(token, toDateKey(now));
       if (!response.ok) return;
       const reply = await replyJson(response);
       if (!Array.isArray(reply)) throw new Error('the history is not a list');

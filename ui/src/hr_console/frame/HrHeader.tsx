@@ -3,7 +3,7 @@
 import { memo } from 'react';
 import { LogoImage } from '../../shared/LogoImage';
 import { NotificationCenter } from '../../shared/notifications/NotificationCenter';
-import { HeaderClockText } from './ClockTexts';
+import { HeaderClockText } from '../../shared/ClockTexts';
 
 export interface HrHeaderProps {
   token: string;
@@ -26,7 +26,7 @@ export const HrHeader = memo(function HrHeader({ token, isDarkMode, onToggleDark
         <div className="hr-frame-subtitle">HR Management Console</div>
       </div>
       <div className="hr-frame-header-right">
-        <HeaderClockText />
+        <HeaderClockText className="hr-frame-clock" />
         <NotificationCenter token={token} isDarkMode={isDarkMode} role="hr" onNavigate={onNavigate} />
         <button
           type="button"

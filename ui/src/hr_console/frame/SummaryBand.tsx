@@ -2,7 +2,7 @@
 // team's figure cards.
 import { FigureCards } from '../overview/FigureCards';
 import type { TeamFigures } from '../overview/team-figures';
-import { LongDateText } from './ClockTexts';
+import { LongDateText } from '../../shared/ClockTexts';
 
 export interface SummaryBandProps {
   figures: TeamFigures;

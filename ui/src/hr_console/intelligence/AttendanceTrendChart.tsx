@@ -1,7 +1,7 @@
 // "Attendance Trend — Worked vs Missing Hours" of the selected employee, by week, month or year.
 import { CategoryChart, type ChartSeries } from '../../shared/charts/CategoryChart';
+import { chartTones } from '../../shared/charts/chart-tones';
 import { ChoiceButtons } from '../kit/ChoiceButtons';
-import { chartStyle } from '../kit/chart-style';
 import { type AttendanceTrendPoint, trendPeriods } from './app-activity';
 import type { IntelligenceState } from './use-intelligence-tab';
 
@@ -37,7 +37,7 @@ export function AttendanceTrendChart({ intelligence, isDarkMode }: { intelligenc
           categoryGap={0.2}
           categoryTicks={boldNames}
           valueTickSize={11}
-          tones={chartStyle(isDarkMode)}
+          tones={chartTones(isDarkMode)}
           legend
         />
       )}

@@ -2,7 +2,7 @@
 // and the team's average hours of this week.
 import { useMemo } from 'react';
 import { CategoryChart, type ChartSeries } from '../../shared/charts/CategoryChart';
-import { chartStyle } from '../kit/chart-style';
+import { chartTones } from '../../shared/charts/chart-tones';
 import type { TeamHoursPoint } from '../kit/records';
 import type { EmployeeRecord } from '../kit/types';
 import { type ProductivityBar, productivityBars, teamHoursAxisMax } from './overview-grid';
@@ -26,7 +26,7 @@ export interface OverviewChartsProps {
 }
 
 export function OverviewCharts({ tracked, teamHours, isDarkMode }: OverviewChartsProps) {
-  const tones = chartStyle(isDarkMode);
+  const tones = chartTones(isDarkMode);
   const bars = useMemo(() => productivityBars(tracked), [tracked]);
   const hoursAxis = useMemo(() => [0, teamHoursAxisMax(teamHours)] as const, [teamHours]);
   return (

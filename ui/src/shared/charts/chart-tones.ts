@@ -1,10 +1,10 @@
-// The one look of the HR console's charts in dark and light mode: the grid lines' and axes'
+// The one look of the consoles' charts in dark and light mode: the grid lines' and axes'
 // colours, the tooltip box and the legend text. The axes' figures and the legend's names are
 // drawn in the card's text tones (4.5:1 or more on the card), not in the series' colours: the
 // orange and the purple do not stand out on both cards.
-import type { ChartTones } from '../../shared/charts/CategoryChart';
+import type { ChartTones } from './CategoryChart';
 
-export function chartStyle(isDarkMode: boolean): ChartTones {
+export function chartTones(isDarkMode: boolean): ChartTones {
   return {
     grid: isDarkMode ? '#334155' : '#e2e8f0',
     axis: isDarkMode ? '#94a3b8' : '#475569',
