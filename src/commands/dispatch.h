@@ -12,9 +12,9 @@
 namespace vz {
 
 // True when `call.name` is one of the 18 commands: the call has then been answered, or handed on
-// to be answered later from a worker (start_screenshot_loop, the keyring's commands, the report
-// commands); `call` is moved from. False for any other name: `call` is untouched and the
-// framework answers it.
+// to be answered later from a worker (start_screenshot_loop, the keyring's commands, the session
+// file's removal, the report commands); `call` is moved from. False for any other name: `call` is
+// untouched and the framework answers it.
 bool dispatch_command(CommandCall& call);
 
 }  // namespace vz

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "common/hex.h"
+
 namespace vz::device {
 
 std::string format_mac(const std::array<unsigned char, 6>& bytes) {
@@ -41,14 +43,7 @@ std::string hardware_id(std::string_view host, std::string_view mac) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0F];
-  }
-  return hex;
+  return hex_text(digest, length);
 }
 
 }  // namespace vz::device

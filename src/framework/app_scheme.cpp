@@ -13,6 +13,25 @@ void finish_not_found(WebKitURISchemeRequest* request) {
   g_error_free(error);
 }
 
+// Answers `request` with `data` (whose reference it takes) as a 200 response of `type`, with one
+// more header beside the Content-Type when `header` is given.
+void finish_with_bytes(WebKitURISchemeRequest* request, GBytes* data, const char* type,
+                       const char* header = nullptr, const char* value = nullptr) {
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
+  webkit_uri_scheme_response_set_content_type(response, type);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type);
+  if (header != nullptr) soup_message_headers_append(headers, header, value);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(data);
+}
+
 // A reply body of the HTTP plugin, read once: streamed from the buffer it was read into, which
 // is released (and its part of the bound on replies in flight given back) once WebKit has read it.
 void finish_with_reply_body(WebKitURISchemeRequest* request, HeldBody body) {
@@ -25,19 +44,7 @@ void finish_with_reply_body(WebKitURISchemeRequest* request, HeldBody body) {
         delete held;
       },
       owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
-  webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", "application/octet-stream");
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(data);
+  finish_with_bytes(request, data, "application/octet-stream", "Cache-Control", "no-store");
 }
 
 void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
@@ -61,22 +68,11 @@ void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
   std::string* owned = new std::string(std::move(bytes).value());
   GBytes* data = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(data)));
   const std::string type(content_type_for(asset->path));
-  webkit_uri_scheme_response_set_content_type(response, type.c_str());
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", type.c_str());
-  if (type == "text/html") {
-    soup_message_headers_append(headers, "Content-Security-Policy", g_app->context.csp.c_str());
-  }
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(data);
+  // The content-security policy goes with the page itself.
+  finish_with_bytes(request, data, type.c_str(),
+                    type == "text/html" ? "Content-Security-Policy" : nullptr,
+                    g_app->context.csp.c_str());
 }
 
 }  // namespace

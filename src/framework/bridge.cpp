@@ -11,7 +11,6 @@
 
 #include "bridge/bridge_message.h"
 #include "common/runtime.h"
-#include "common/secure_bytes.h"
 #include "framework/app_state.h"
 #include "framework/bridge_script.h"
 #include "framework/main_loop.h"
@@ -105,21 +104,23 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     const std::uint64_t page = g_app->page_generation->load();
     char* raw = jsc_value_to_string(message);
     const std::size_t length = raw == nullptr ? 0 : std::strlen(raw);
+    const std::string_view view(raw == nullptr ? "" : raw, length);
+    // The text may hold a secret (the connector credential): zeroed before it is released. A
+    // large one is decoded on a worker from this same buffer, which goes once it is decoded.
+    std::shared_ptr<char> text(raw, [length](char* p) {
+      if (p != nullptr) OPENSSL_cleanse(p, length);
+      g_free(p);
+    });
     if (length <= kDecodeInPlaceBytes || length > bridge::kMaxMessageBytes) {
-      auto decoded = bridge::decode_message(raw ? raw : "", g_app->sender_key);
-      // The text may hold a secret (the connector credential): zeroed before it is released.
-      if (raw != nullptr) OPENSSL_cleanse(raw, length);
-      g_free(raw);
+      auto decoded = bridge::decode_message(view, g_app->sender_key);
+      text.reset();
       route_call(std::move(decoded), std::move(channel), page);
       return TRUE;
     }
-    auto text = std::make_shared<std::string>(raw, length);
-    OPENSSL_cleanse(raw, length);
-    g_free(raw);
-    runtime::spawn([text, key = g_app->sender_key, channel = std::move(channel), page]() mutable {
+    runtime::spawn([text = std::move(text), view, key = g_app->sender_key,
+                    channel = std::move(channel), page]() mutable {
       auto decoded =
-          std::make_shared<Result<bridge::BridgeMessage>>(bridge::decode_message(*text, key));
-      wipe_text(*text);
+          std::make_shared<Result<bridge::BridgeMessage>>(bridge::decode_message(view, key));
       text.reset();
       post_to_main([decoded, channel = std::move(channel), page]() mutable {
         route_call(std::move(*decoded), std::move(channel), page);

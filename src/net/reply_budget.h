@@ -43,7 +43,6 @@ class BudgetShare {
 
   // Holds at least `bytes` in all; false when the budget cannot give the difference.
   bool grow_to(std::size_t bytes);
-  std::size_t bytes() const { return bytes_; }
 
  private:
   std::shared_ptr<ReplyBudget> budget_;

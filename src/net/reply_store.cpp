@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/hex.h"
+
 namespace vz {
 namespace {
 
@@ -15,13 +17,7 @@ constexpr std::size_t kTrimAfterBytes = 1u << 20;
 std::string random_name() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string name;
-  for (unsigned char b : bytes) {
-    name += kHex[b >> 4];
-    name += kHex[b & 15];
-  }
-  return name;
+  return hex_text(bytes, sizeof bytes);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/hex.h"
 #include "common/json.h"
 #include "net/allow_list.h"
 #include "net/body_text.h"
@@ -18,22 +19,11 @@
 namespace vz {
 namespace {
 
-std::string hex(const unsigned char* data, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out.push_back(kDigits[data[i] >> 4]);
-    out.push_back(kDigits[data[i] & 0x0F]);
-  }
-  return out;
-}
-
 std::string sha1_hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr);
-  return hex(digest, size);
+  return hex_text(digest, size);
 }
 
 std::string utc_date(std::chrono::system_clock::time_point when) {
@@ -73,7 +63,7 @@ std::string random_boundary() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return "vz-boundary-" + std::to_string(now);
   }
-  return "vz-" + hex(bytes, sizeof bytes);
+  return "vz-" + hex_text(bytes, sizeof bytes);
 }
 
 bool occurs_in(const std::vector<FormField>& fields, const std::string& boundary) {
