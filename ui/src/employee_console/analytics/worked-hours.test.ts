@@ -14,6 +14,15 @@ describe('worked-hours chart', () => {
   });
 
   it.each([
+    [[0.1, 0.2], 0.3],
+    [[7.71, 7.8, 7.91, 7.91, 7.9], 39.23],
+    [[1 / 3, 1 / 3], 0.666666666667],
+    [[], 0],
+  ])('the total of %j reads %s, not a sum of binary fractions', (hours, total) => {
+    expect(totalHours(hours.map((h, i) => ({ name: String(i), hours: h })))).toBe(total);
+  });
+
+  it.each([
     ['2024-02-10T04:00:00Z', 29],
     ['2026-02-10T04:00:00Z', 28],
     ['2026-01-31T19:00:00Z', 28], // already 1 February in Colombo

@@ -32,5 +32,8 @@ export function fillWorkedHours(period: ChartPeriod, rows: unknown[], now = new 
   return names.map((name) => ({ name, hours: hoursByName.get(name) ?? 0 }));
 }
 
+// The plain sum, without the binary fractions' residue that adding decimals leaves
+// (0.1 + 0.2 is 0.30000000000000004): twelve significant digits keep every figure a day's hours
+// can carry.
 export const totalHours = (points: WorkedHoursPoint[]) =>
-  points.reduce((sum, point) => sum + (Number(point.hours) || 0), 0);
+  Number(points.reduce((sum, point) => sum + (Number(point.hours) || 0), 0).toPrecision(12));

@@ -83,8 +83,8 @@ export function CalendarList({ items, filters, onFilter, savingKey, onToggle, on
             return (
               <tr key={`${item.id}|${calendarItemKey(item)}`}>
                 <td className="hr-mono hr-cal-date">{item.date}</td>
-                <td className="hr-strong">{item.name}</td>
-                <td title={item.description}>{item.description || '-'}</td>
+                <td className="hr-strong hr-cal-text">{item.name}</td>
+                <td className="hr-cal-text" title={item.description}>{item.description || '-'}</td>
                 <td>
                   <span className={`hr-chip hr-cal-chip-${holiday ? 'slate' : categoryTone(item.category)}`}>{item.category}</span>
                 </td>
