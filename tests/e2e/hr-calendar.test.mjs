@@ -113,7 +113,7 @@ describe('HR holiday calendar', () => {
     }
   });
 
-  it('keeps the month grid\'s seven columns even, however long the texts of a day\'s items', async () => {
+  it('keeps the month grid\'s seven columns even and the list inside its card, however long the texts of a day\'s items', async () => {
     backend.state.holidays.push(
       { id: 60, date: '2026-12-21', name: 'Quarterly planning review with every department head and the regional managers', type: 'Company', category: 'Event', status: 'Scheduled', office_leave: false, description: '' },
       { id: 61, date: '2026-12-22', name: 'Q'.repeat(120), type: 'Company', category: 'Announcement', status: 'Scheduled', office_leave: false, description: '' },
@@ -139,6 +139,16 @@ describe('HR holiday calendar', () => {
       // A text cut short in the cell is whole in its tooltip.
       const planning = month.getByRole('button', { name: /^Event · Quarterly planning/ });
       assert.equal(await planning.getAttribute('title'), 'Event · Quarterly planning review with every department head and the regional managers · Scheduled');
+      // In the list below, a name of one long word wraps in its cell: the table stays inside its
+      // card and the page does not scroll sideways, also in a window 1280 px wide.
+      await page.setViewportSize({ width: 1280, height: 700 });
+      const fit = await page.getByRole('region', { name: 'Calendar Items' }).evaluate((card) => ({
+        card: card.getBoundingClientRect().right,
+        table: card.querySelector('table').getBoundingClientRect().right,
+        sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      }));
+      assert.ok(fit.table <= fit.card + 0.5, `table ends at ${fit.table}, its card at ${fit.card}`);
+      assert.equal(fit.sideways, 0);
     } finally {
       await ui.close();
     }
