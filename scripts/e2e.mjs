@@ -5,11 +5,12 @@
 //   scripts/e2e.mjs [FILE...]      every *.test.mjs under tests/e2e/ when no file is named
 // VZ_E2E_JOBS: how many files run at once (the processors this process may use by default); 1
 // runs them one after another in name order.
-import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { readdirSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { canMakeNetwork } from '../tests/e2e/lib/tool-needs.mjs';
 import { builtUi } from '../tests/e2e/lib/ui-build.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -36,10 +37,6 @@ function jobCount() {
   }
   return jobs;
 }
-
-// Side by side, the files need networks of their own: the fakes listen on fixed ports.
-const ownNetworks = () =>
-  existsSync('/dev/net/tun') && spawnSync('unshare', ['--net', 'true'], { stdio: 'ignore' }).status === 0;
 
 // The counts from the test runner's closing summary lines ("ℹ tests 5", "ℹ pass 5", ...).
 function counts(output) {
@@ -103,14 +100,15 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
 const named = process.argv.slice(2).map((file) => path.resolve(file));
 const files = named.length > 0 ? named : testFiles(e2eDir);
 let jobs = Math.min(jobCount(), files.length);
-if (jobs > 1 && !ownNetworks()) {
+// Side by side, the files need networks of their own: the fakes listen on fixed ports.
+if (jobs > 1 && !canMakeNetwork()) {
   console.error('e2e: no networks of their own can be made here (needs root and /dev/net/tun): one file at a time');
   jobs = 1;
 }
 
 // The browser tests' build of the UI, made once before the files start rather than by the first
-// of them while the others wait.
-builtUi();
+// of them while the others wait; one file at a time, the first that needs it makes it.
+if (jobs > 1) builtUi();
 
 const queue = [...files];
 const results = [];

@@ -35,17 +35,16 @@ import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launchApp } from '../e2e/lib/app.mjs';
-import { clickModuleButton, clickView, openBiometricTab } from '../e2e/lib/biometric-app.mjs';
-import { clickButton, pageText, windowIds } from '../e2e/lib/employee-app.mjs';
+import { openBiometricTab, trustThisComputer } from '../e2e/lib/biometric-app.mjs';
+import { windowIds } from '../e2e/lib/employee-app.mjs';
+import { signInHr } from '../e2e/lib/hr-app.mjs';
 import { descendants } from '../e2e/lib/procfs.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 import { startTerminalServer } from '../fakes/terminal-server.mjs';
-import { besideFloor, costRows, floorArgument, loadNow, printRows, sideBySide, snapshot, startFloor, totalCpu } from './process-cost.mjs';
+import { besideFloor, costRows, floorArgument, launchBuilds, loadNow, optionArgument, printRows, sideBySide, snapshot, startFloor, totalCpu } from './process-cost.mjs';
 
-const { script: floorScript, args } = floorArgument(process.argv.slice(2));
-const beforeAt = args.indexOf('--before');
-const beforeBinary = beforeAt >= 0 ? resolve(args.splice(beforeAt, 2)[1] ?? '') : null;
+const { script: floorScript, args: rest } = floorArgument(process.argv.slice(2));
+const { value: beforeBinary, args } = optionArgument(rest, '--before');
 const binary = args[0] ?? process.env.VZ_APP_BINARY;
 const runs = Number(args[1] ?? 10);
 const idleMinutes = Number(args[2] ?? 3);
@@ -263,15 +262,10 @@ function bundleSizes() {
   });
 }
 
+// Signed in as HR with the first tab's loads ended; a loaded machine may take long for each screen.
 async function signIn(app, email = 'hr@veraro.test') {
-  await app.waitFor(pageText('I Accept'), 120_000);
-  await clickButton(app, 'I Accept');
-  await app.waitFor(pageText('System Authentication'), 60_000);
-  await clickButton(app, 'HR Management');
-  await app.sendKeys(await app.findElement('input[type="email"]'), email);
-  await app.sendKeys(await app.findElement('input[type="password"]'), 'Passw0rd!');
-  await clickButton(app, 'Sign In & Initialize Workspace');
-  await app.waitFor(`document.querySelector('[role="tab"][aria-selected="true"]') && !document.querySelector('.hr-spinner')`, 120_000);
+  await signInHr(app, { email, timeoutMs: 120_000 });
+  await app.waitFor(`!document.querySelector('.hr-spinner')`, 120_000);
 }
 
 const terminal = canBindLowPorts ? await startTerminalServer({ port: 81 }) : null;
@@ -284,10 +278,7 @@ async function connectModule(app, backend) {
   if (!terminal) return false;
   backend.state.biometric.settings.auto_sync_enabled = false;
   await openBiometricTab(app);
-  await clickView(app, 'Connection & Sync');
-  await app.sendKeys(await app.findElement('.bio input[autocomplete="current-password"]'), 'Passw0rd!');
-  await clickModuleButton(app, 'Authorize This Computer');
-  await app.waitFor(pageText('Trusted automatic connection enabled.'), 60_000);
+  await trustThisComputer(app);
   return true;
 }
 
@@ -340,12 +331,10 @@ const backend = await startBackend({ port: 0, employees });
 const clock = Date.now();
 backend.state.now = () => clock;
 const proxy = await startProxy(backend.port);
-const launch = (program) =>
-  launchApp({ binary: program, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(mkdtempSync(join(tmpdir(), 'vz-hr-bench-')), 'data'), TZ: 'Asia/Colombo' } });
-// The program under test, and the one it is compared with.
-const programs = [{ name: 'new', app: await launch(binary) }];
-if (beforeBinary) programs.unshift({ name: 'today', app: await launch(beforeBinary) });
-const app = programs.at(-1).app;
+const launching = { prefix: 'vz-hr-bench-', timeoutMs: 120_000 };
+// The one the program under test is compared with, then the program under test.
+const programs = await launchBuilds([...(beforeBinary ? [{ name: 'today', binary: beforeBinary }] : []), { name: 'new', binary }], [], launching);
+const { app } = programs.at(-1);
 const column = (values) => (values.length ? `${ms(median(values)).padStart(9)} / ${ms(Math.max(...values)).padStart(9)}` : ''.padStart(21));
 
 // Keystrokes in the employee search: from the key's event to the next frame drawn, the same
@@ -464,7 +453,7 @@ try {
 // The fake organisation (the fake's own small staff), answered by the fake itself.
 if (idleMinutes > 0) {
   const small = await startBackend({ port: 8000 });
-  const again = await launchApp({ binary, timeoutMs: 120_000, env: { XDG_DATA_HOME: join(mkdtempSync(join(tmpdir(), 'vz-hr-bench-')), 'data'), TZ: 'Asia/Colombo' } });
+  const [{ app: again }] = await launchBuilds([{ binary }], [], launching);
   try {
     await signIn(again);
     const connected = await connectModule(again, small);

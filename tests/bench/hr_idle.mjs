@@ -5,14 +5,13 @@
 // second build (today's, built apart) runs beside the first at the same time, signed in as the
 // other HR user, so both builds are measured against the same floor under the same load.
 // As root the biometric module is connected to the fake terminal server on port 81 (this
-// computer trusted, automatic synchronisation off), as the Part's frame keeps it on every tab;
+// computer trusted, automatic synchronisation off), as the console's frame keeps it on every tab;
 // without root it stays unconnected and the run says so.
 //   VZ_TEST_SCREEN=4320x1080x24 scripts/with-test-env.sh node tests/bench/hr_idle.mjs <binary> \
 //     [idle-minutes] [--baseline BINARY] [--floor PATH]
 import { setTimeout as sleep } from 'node:timers/promises';
-import { clickModuleButton, clickView, openBiometricTab } from '../e2e/lib/biometric-app.mjs';
+import { openBiometricTab, trustThisComputer } from '../e2e/lib/biometric-app.mjs';
 import { openHrTab, signInHr } from '../e2e/lib/hr-app.mjs';
-import { pageText } from '../e2e/lib/employee-app.mjs';
 import { windowsByPid } from '../e2e/lib/x11.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 import { startTerminalServer } from '../fakes/terminal-server.mjs';
@@ -41,12 +40,7 @@ try {
     // The first program trusts this computer; the credential is in the session's keyring, so the
     // module connects by itself each time a load builds a console afresh, the second's included.
     await openBiometricTab(p.app);
-    if (terminal && i === 0) {
-      await clickView(p.app, 'Connection & Sync');
-      await p.app.sendKeys(await p.app.findElement('.bio input[autocomplete="current-password"]'), 'Passw0rd!');
-      await clickModuleButton(p.app, 'Authorize This Computer');
-      await p.app.waitFor(pageText('Trusted automatic connection enabled.'), 60_000);
-    }
+    if (terminal && i === 0) await trustThisComputer(p.app);
     // Overview again (a change of tab): the console is built afresh and the module connects again.
     const unlocks = count('/biometric/local-connector/auto-unlock');
     await openHrTab(p.app, 'Overview', 'true');

@@ -7,7 +7,6 @@
 import { rmSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { launchApp } from '../e2e/lib/app.mjs';
-import { pageText } from '../e2e/lib/employee-app.mjs';
 import { openReportsTab, reportHome, signInHr } from '../e2e/lib/hr-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -68,7 +67,6 @@ const place = reportHome('vz-report-bench-');
 const app = await launchApp({ binary, env: place.env, timeoutMs: 120_000 });
 try {
   // A loaded machine can take long for the first screen.
-  await app.waitFor(pageText('I Accept'), 120_000);
   await signInHr(app, { timeoutMs: 120_000 });
   await openReportsTab(app);
   await app.execute(watchSaves);

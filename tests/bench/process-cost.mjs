@@ -158,11 +158,12 @@ export async function inARow(windowIds) {
 
 // Starts each build ({binary, ...}) with a data folder of its own and adds it to `programs` as
 // {...build, app, pid}, one by one, so that the caller can close the ones started if a later
-// one fails.
+// one fails; resolves with `programs`.
 export async function launchBuilds(builds, programs, { prefix, timeoutMs }) {
   for (const build of builds) {
     const home = mkdtempSync(join(tmpdir(), prefix));
     const app = await launchApp({ binary: build.binary, timeoutMs, env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
     programs.push({ ...build, app, pid: app.pid() });
   }
+  return programs;
 }

@@ -5,13 +5,11 @@
 // The scheduler's long waits are shortened by the test tree's preloaded sleep shim.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { launchApp } from './lib/app.mjs';
+import { buildFastSleep, launchApp } from './lib/app.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
 import { activate, otherWindow, pageText, signInEmployee, startTrackingInApp, stopTrackingInApp } from './lib/employee-app.mjs';
@@ -33,8 +31,7 @@ describe('the employee road in the real program', needs(process.env.VZ_APP_BINAR
   let other;
   before(async () => {
     const work = mkdtempSync(join(tmpdir(), 'vz-employee-'));
-    const shim = join(work, 'fast-sleep.so');
-    execFileSync('cc', ['-shared', '-fPIC', '-O2', '-o', shim, fileURLToPath(new URL('./lib/fast-sleep.c', import.meta.url)), '-ldl']);
+    const shim = buildFastSleep(work);
     backend = await startBackend({ port: 8000 });
     media = await startMediaHost({ secret: SECRET, certDir: work });
     app = await launchApp({

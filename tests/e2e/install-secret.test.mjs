@@ -9,9 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { appBinary, launchApp } from './lib/app.mjs';
+import { appBinary, buildFastSleep, launchApp } from './lib/app.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
 import { needs } from './lib/tool-needs.mjs';
 
@@ -27,9 +26,7 @@ describe('the installed program reads the media secret from its file', needs(app
     root = realpathSync(mkdtempSync(join(tmpdir(), 'vz-install-secret-')));
     execFileSync('cmake', ['--install', dirname(appBinary()), '--prefix', join(root, 'prefix')], { stdio: 'ignore' });
     executable = join(root, 'prefix', 'bin', 'veraro-zuzova');
-    shim = join(root, 'fast-sleep.so');
-    execFileSync('cc', ['-shared', '-fPIC', '-O2', '-o', shim,
-      fileURLToPath(new URL('./lib/fast-sleep.c', import.meta.url)), '-ldl']);
+    shim = buildFastSleep(root);
     host = await startMediaHost({ secret: SECRET, certDir: root });
   });
   after(async () => {

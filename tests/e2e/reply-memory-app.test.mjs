@@ -7,12 +7,11 @@ import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchApp } from './lib/app.mjs';
+import { appBinary, launchApp } from './lib/app.mjs';
 import { MiB, processes, readReplies, resident, settle, startByteServer } from './lib/reply-memory.mjs';
+import { needs } from './lib/tool-needs.mjs';
 
-describe('large replies in the real program', {
-  skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set',
-}, () => {
+describe('large replies in the real program', needs(appBinary(), 'VZ_APP_BINARY (the program under test)'), () => {
   let server;
   let app;
   before(async () => {

@@ -6,12 +6,10 @@
 // test tree's preloaded sleep shim.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launchApp } from './lib/app.mjs';
+import { buildFastSleep, launchApp } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
@@ -32,8 +30,7 @@ describe('a shot of the first run in both consoles', needs(process.env.VZ_APP_BI
   let env;
   before(async () => {
     work = mkdtempSync(join(tmpdir(), 'vz-first-shot-'));
-    const shim = join(work, 'fast-sleep.so');
-    execFileSync('cc', ['-shared', '-fPIC', '-O2', '-o', shim, fileURLToPath(new URL('./lib/fast-sleep.c', import.meta.url)), '-ldl']);
+    const shim = buildFastSleep(work);
     backend = await startBackend({ port: 8000 });
     media = await startMediaHost({ secret: SECRET, certDir: work });
     env = {

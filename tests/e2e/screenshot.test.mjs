@@ -7,8 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launchApp } from './lib/app.mjs';
+import { buildFastSleep, launchApp } from './lib/app.mjs';
 import { startMediaHost } from './lib/media-host.mjs';
 import { descendants } from './lib/procfs.mjs';
 
@@ -18,9 +17,7 @@ let host;
 
 before(async () => {
   const work = mkdtempSync(join(tmpdir(), 'vz-screenshot-'));
-  const shim = join(work, 'fast-sleep.so');
-  execFileSync('cc', ['-shared', '-fPIC', '-O2', '-o', shim,
-    fileURLToPath(new URL('./lib/fast-sleep.c', import.meta.url)), '-ldl']);
+  const shim = buildFastSleep(work);
   host = await startMediaHost({ secret: SECRET, certDir: work });
   app = await launchApp({
     env: {

@@ -4,15 +4,14 @@
 // and folders that are gone once the command ends.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile, spawnSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { needs } from './lib/tool-needs.mjs';
+import { canMakeNetwork, needs } from './lib/tool-needs.mjs';
 
 const run = promisify(execFile);
 const withTestEnv = fileURLToPath(new URL('../../scripts/with-test-env.sh', import.meta.url));
-const ownNetworks = existsSync('/dev/net/tun') && spawnSync('unshare', ['--net', 'true']).status === 0;
 
 // Marks the root window and the keyring with this environment's own mark, holds port 8000, gives
 // the other environments time to do the same, then reads both marks back.
@@ -33,7 +32,7 @@ const probe = `
   kill "$holder" 2>/dev/null || true
 `;
 
-describe('environments side by side', needs(ownNetworks, 'a network namespace (root and /dev/net/tun)'), () => {
+describe('environments side by side', needs(canMakeNetwork(), 'a network namespace (root and /dev/net/tun)'), () => {
   it('never share a display, a port, a keyring or a folder, and take displays from VZ_TEST_DISPLAY up', async () => {
     const first = 150;
     const marks = ['first', 'second', 'third', 'fourth'];

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from './lib/app.mjs';
-import { activate, pageText, windowIds } from './lib/employee-app.mjs';
+import { activate, minimise, pageText, windowIds } from './lib/employee-app.mjs';
 import { pixelSpread } from './lib/x11.mjs';
 
 const visibility = (app) => app.execute('return document.visibilityState');
@@ -58,7 +58,7 @@ test('covering the whole window or minimising it hides the page; showing it brin
     cover = null;
     assert.ok((await drawn(id, join(home, 'uncovered.png'))) >= 0.01, 'the page is drawn again');
 
-    await new Promise((resolve) => spawn('xdotool', ['windowminimize', '--sync', id]).on('exit', resolve));
+    await minimise(id);
     assert.equal(await waitForVisibility(app, 'hidden'), 'hidden', 'minimised');
     await activate(id);
     assert.equal(await waitForVisibility(app, 'visible'), 'visible', 'shown again');

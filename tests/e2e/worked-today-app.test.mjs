@@ -4,17 +4,18 @@
 // day plus the session timer, each second counted once.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchApp } from './lib/app.mjs';
+import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import {
   activate,
   durationSeconds,
   hmsSeconds,
+  minimise,
   readTrackingFigures,
   signInEmployee,
   startTrackingInApp,
@@ -27,17 +28,6 @@ const earlierSeconds = 1200; // a closed session earlier today
 const hiddenMs = 75_000;
 
 const colomboDay = (ms) => new Date(ms + 5.5 * 3600_000).toISOString().slice(0, 10);
-
-async function until(read, done, timeoutMs, what) {
-  const end = Date.now() + timeoutMs;
-  let value = await read();
-  while (!done(value)) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-    value = await read();
-  }
-  return value;
-}
 
 test('after a minimised minute, worked today is the earlier time plus the session timer', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (the program under test)'), async () => {
   // The whole run, the earlier session included, stays on one day in Colombo, where the day's
@@ -58,19 +48,21 @@ test('after a minimised minute, worked today is the earlier time plus the sessio
   try {
     await signInEmployee(app);
     await startTrackingInApp(app);
-    const started = await until(() => readTrackingFigures(app), (f) => hmsSeconds(f.timer) >= 3, 15_000, 'the timer');
+    let started;
+    await waitUntil(async () => hmsSeconds((started = await readTrackingFigures(app)).timer) >= 3, 'the timer', 15_000);
     assert.equal(durationSeconds(started.worked) - hmsSeconds(started.timer), earlierSeconds);
 
     const [id] = await windowIds('Veraro Zuzova');
-    await new Promise((resolve) => spawn('xdotool', ['windowminimize', '--sync', id]).on('exit', resolve));
-    await until(() => readTrackingFigures(app), (f) => f.visibility === 'hidden', 15_000, 'the page to be hidden');
-    const refreshesBefore = backend.requests().filter((r) => r.path === '/tracking/history' && r.query.date).length;
+    await minimise(id);
+    await waitUntil(async () => (await readTrackingFigures(app)).visibility === 'hidden', 'the page to be hidden', 15_000);
+    const historyReads = () => backend.requests().filter((r) => r.path === '/tracking/history' && r.query.date).length;
+    const refreshesBefore = historyReads();
     await sleep(hiddenMs);
-    const refreshes = backend.requests().filter((r) => r.path === '/tracking/history' && r.query.date).length - refreshesBefore;
+    const refreshes = historyReads() - refreshesBefore;
     assert.ok(refreshes >= 1, 'the worked-today refresh ran while the window was minimised');
 
     await activate(id);
-    await until(() => readTrackingFigures(app), (f) => f.visibility === 'visible', 15_000, 'the page to be shown');
+    await waitUntil(async () => (await readTrackingFigures(app)).visibility === 'visible', 'the page to be shown', 15_000);
     // The first tick runs as the page shows; its figures are written a moment after.
     await sleep(300);
     const shown = await readTrackingFigures(app);

@@ -1,11 +1,20 @@
 // Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
 // gets its own environment (time zone, data folder, settings).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
 import { alive, childrenOf } from './procfs.mjs';
 
 export const appBinary = () => process.env.VZ_APP_BINARY;
+
+// Builds the sleep shim (fast-sleep.c) into `dir`; gives its path, for the program's LD_PRELOAD.
+export function buildFastSleep(dir) {
+  const shim = join(dir, 'fast-sleep.so');
+  execFileSync('cc', ['-shared', '-fPIC', '-O2', '-o', shim, fileURLToPath(new URL('./fast-sleep.c', import.meta.url)), '-ldl']);
+  return shim;
+}
 
 export async function freePort() {
   return new Promise((resolve, reject) => {

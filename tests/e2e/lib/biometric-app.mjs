@@ -41,6 +41,15 @@ export async function openBiometricTab(app) {
 export const clickView = (app, name) =>
   app.execute(`[...document.querySelectorAll('.bio-tab')].find((t) => t.textContent === arguments[0]).click();`, name);
 
+// On the module's tab: unlocks it with the HR password and trusts this computer, so that the
+// module connects again by itself each time the console is built afresh.
+export async function trustThisComputer(app, password = 'Passw0rd!') {
+  await clickView(app, 'Connection & Sync');
+  await app.sendKeys(await app.findElement('.bio input[autocomplete="current-password"]'), password);
+  await clickModuleButton(app, 'Authorize This Computer');
+  await app.waitFor(pageText('Trusted automatic connection enabled.'), 60_000);
+}
+
 // The enabled button of the module whose text is exactly `text`, clicked once it is enabled.
 export async function clickModuleButton(app, text, waitMs = 20_000) {
   const find = `[...document.querySelectorAll('.bio button')].find((b) => b.textContent === ${JSON.stringify(text)} && !b.disabled)`;

@@ -70,6 +70,11 @@ export function activate(id) {
   return new Promise((resolve) => spawn('xdotool', ['windowactivate', '--sync', id], { stdio: 'ignore' }).on('exit', resolve));
 }
 
+// Minimises the window through the window manager, as its title bar's button does.
+export function minimise(id) {
+  return new Promise((resolve) => spawn('xdotool', ['windowminimize', '--sync', id], { stdio: 'ignore' }).on('exit', resolve));
+}
+
 // A small pointer movement: user input, which resets the display's idle time.
 export function nudgePointer() {
   return new Promise((resolve) => spawn('xdotool', ['mousemove_relative', '--', '1', '1'], { stdio: 'ignore' }).on('exit', resolve));

@@ -39,10 +39,12 @@ export async function startHrProgram(prefix, homeOptions) {
   return run;
 }
 
+// Accepts the terms and signs in as HR; each screen is waited for at most `timeoutMs` (a loaded
+// machine may take long for the first).
 export async function signInHr(app, { email = 'hr@veraro.test', password = 'Passw0rd!', timeoutMs = 20_000 } = {}) {
-  await app.waitFor(pageText('I Accept'), 20_000);
+  await app.waitFor(pageText('I Accept'), timeoutMs);
   await clickButton(app, 'I Accept');
-  await app.waitFor(pageText('System Authentication'), 15_000);
+  await app.waitFor(pageText('System Authentication'), timeoutMs);
   await clickButton(app, 'HR Management');
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), password);

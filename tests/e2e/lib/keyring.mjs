@@ -15,7 +15,7 @@ async function startBus(env) {
   return { daemon, address: address.trim() };
 }
 
-export function secretsOwned(env) {
+function secretsOwned(env) {
   try {
     const out = execFileSync('dbus-send', ['--session', '--print-reply',
       '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
