@@ -73,27 +73,32 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     everyImageOnce();
   });
 
-  it('stores a registration that the backend held for 45 s once, through a network blip', async () => {
+  it('stores a registration that the backend held for 45 s once, through a network blip', async (t) => {
     const from = Date.now();
     backend.fail({ method: 'POST', path: '/tracking/screenshot', delayMs: 45_000, times: 1 });
     await waitUntil(() => sent(from).length > 0, 'a held registration', 60_000);
     const [held] = sent(from);
     const url = held.body.image_path;
-    // The host gives up on the transfer after 30 s without a byte; then the web view loses and
-    // finds its network, which sends what waits.
-    await sleep(Math.max(0, held.time + 33_000 - Date.now()));
+    // The host gives up on the transfer after 30 s without a byte (about 33 s after it began);
+    // then, before the backend stores the held one, the web view loses and finds its network,
+    // which sends what waits.
+    await sleep(Math.max(0, held.time + 38_000 - Date.now()));
     await app.execute(`window.dispatchEvent(new Event('offline')); window.dispatchEvent(new Event('online'));`);
-    await waitUntil(() => storedTimes(url) > 0, 'the held registration stored', 30_000);
+    // The backend stores the held one 45 s after it came.
+    await sleep(Math.max(0, held.time + 46_000 - Date.now()));
+    assert.ok(storedTimes(url) > 0, 'the held registration was not stored');
     // Settled: nothing the program keeps still waits to be sent.
     await app.waitFor(
       `!(localStorage.getItem(${JSON.stringify(`veraroZuzovaPending:screenshots:${EMAIL}`)}) ?? '').includes(${JSON.stringify(url)})`,
       180_000,
     );
+    const attempts = sent(from).filter((r) => r.body.image_path === url).map((r) => `${Math.round((r.time - held.time) / 1000)} s`);
+    t.diagnostic(`the held image was sent at ${attempts.join(', ')} and is stored ${storedTimes(url)} time(s)`);
     assert.equal(storedTimes(url), 1);
     everyImageOnce();
   });
 
-  it("sends what a killed program left unregistered at the next start, before closing that session", async () => {
+  it('sends what a killed program left unregistered at the next start, before closing that session', async () => {
     const from = Date.now();
     backend.fail({ method: 'POST', path: '/tracking/screenshot', status: 500 });
     await waitUntil(() => sent(from).length > 0, 'a refused registration', 60_000);
