@@ -10,10 +10,10 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { buildFastSleep, launchApp } from './lib/app.mjs';
+import { launchApp } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
-import { startMediaHost } from './lib/media-host.mjs';
+import { screenshotRoadEnv, startMediaHost } from './lib/media-host.mjs';
 import { signInEmployee, startTrackingInApp, stopTrackingInApp } from './lib/employee-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -29,14 +29,7 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     const work = mkdtempSync(join(tmpdir(), 'vz-shot-outage-'));
     backend = await startBackend({ port: 8000 });
     media = await startMediaHost({ secret: SECRET, certDir: work });
-    env = {
-      TZ: 'Asia/Colombo',
-      CLOUDINARY_API_SECRET: SECRET,
-      VZ_DANGEROUS_MEDIA_CA_FILE: media.ca,
-      VZ_DANGEROUS_MEDIA_CERT_FILE: join(work, 'server.pem'),
-      LD_PRELOAD: buildFastSleep(work),
-      XDG_DATA_HOME: join(work, 'data'),
-    };
+    env = { ...screenshotRoadEnv({ media, secret: SECRET, work }), XDG_DATA_HOME: join(work, 'data') };
     app = await launchApp({ env });
     await signInEmployee(app);
     await startTrackingInApp(app);

@@ -1,39 +1,19 @@
 // Screenshot registrations the backend never confirmed outlive the console: the next console of
 // the same user (a sign-in again, a restart after a crash) sends them in its start-up sequence,
 // under their own sessions and before the stale-session check closes the session they belong to.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
-import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
+import { fakeWorld } from '../kit/testing/fake-deps';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
+import { historyHolding, mountedFeed, shotEvent } from '../screenshots/testing/feed-fixtures';
 import { TrackingEngine } from '../tracking/tracking-engine';
 
-let world: FakeWorld;
-let feed: ScreenshotFeed;
-
-beforeEach(() => {
-  vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
-  localStorage.clear();
-  world = fakeWorld();
-  world.session.sessionId = 5;
-  feed = new ScreenshotFeed(world.deps, world.session, () => '');
-  feed.mount();
-});
-
 afterEach(() => {
-  feed.unmount();
   vi.useRealTimers();
 });
 
-const shot = (url: string) => ({ app: 'Firefox', cloudinary_url: url, path: url });
-// The backend as the history shows it: what was registered, by session.
-const holding = (shots: Array<[number, string]>) => () => ({
-  status: 200,
-  body: [5, 6].map((id) => ({
-    session: { id, check_in: '2026-03-10T03:00:00Z' },
-    activities: [],
-    screenshots: shots.filter(([s]) => s === id).map(([, url], i) => ({ id: i + 1, image_path: url })),
-  })),
-});
+const shot = shotEvent;
+const holding = historyHolding;
 
 describe('at the next console', () => {
   // A later console of the same user, as after a restart: its engine's start-up sequence.
@@ -51,6 +31,7 @@ describe('at the next console', () => {
   };
 
   it('sends what the last one left, with its own session ids, before the stale session is closed', async () => {
+    const { world, feed } = mountedFeed();
     world.answer('registerScreenshot', { status: 500 });
     world.emit('screenshot-captured', shot('https://media.test/k1.jpg'));
     world.session.sessionId = 6;
@@ -81,12 +62,8 @@ describe('at the next console', () => {
   });
 
   it("keeps one user's registrations from another user's console", async () => {
-    feed.unmount();
-    world = fakeWorld();
-    world.session.sessionId = 5;
+    const { world, feed } = mountedFeed('first@veraro.test');
     world.answer('registerScreenshot', { status: 500 });
-    feed = new ScreenshotFeed(world.deps, world.session, () => '', 'first@veraro.test');
-    feed.mount();
     world.emit('screenshot-captured', shot('https://media.test/m.jpg'));
     await vi.advanceTimersByTimeAsync(0);
     feed.unmount();

@@ -1,20 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { watchReplies } from '../kit/console-api';
-import { type Answer, type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
+import { type Answer, type FakeWorld } from '../kit/testing/fake-deps';
 import { feedPage, screenshotImageSrc } from './feed-rules';
+import { historyHolding, mountedFeed, shotEvent } from './testing/feed-fixtures';
 import { ScreenshotFeed } from './screenshot-feed';
 
 let world: FakeWorld;
 let feed: ScreenshotFeed;
 
 beforeEach(() => {
-  vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
-  localStorage.clear();
-  world = fakeWorld();
-  world.answer('history', { status: 200, body: [] });
-  world.session.sessionId = 5;
-  feed = new ScreenshotFeed(world.deps, world.session, () => 'Terminal');
-  feed.mount();
+  ({ world, feed } = mountedFeed());
 });
 
 afterEach(() => {
@@ -22,15 +17,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const shot = (url: string, extra: Record<string, unknown> = {}) => ({
-  app: 'Firefox',
-  clicks: 3,
-  cloudinary_url: url,
-  keys: 10,
-  path: url,
-  timestamp: 1773115200000,
-  ...extra,
-});
+const shot = shotEvent;
 const registrations = () =>
   world.apiCalls.filter((c) => c.name === 'registerScreenshot').map((c) => c.args[0]);
 const sounds = () => world.events.filter((e) => e === 'play:screenshot').length;
@@ -120,15 +107,7 @@ describe('registration retry', () => {
 
 describe('registrations through an outage', () => {
   const registered = (url: string) => registrations().filter((r) => (r as { image_path: string }).image_path === url).length;
-  // The backend as the history shows it: what was registered, by session.
-  const holding = (shots: Array<[number, string]>) => () => ({
-    status: 200,
-    body: [5, 6].map((id) => ({
-      session: { id, check_in: '2026-03-10T03:00:00Z' },
-      activities: [],
-      screenshots: shots.filter(([s]) => s === id).map(([, url], i) => ({ id: i + 1, image_path: url })),
-    })),
-  });
+  const holding = historyHolding;
 
   it('goes out with the next successful reply of any console request, once', async () => {
     let down = true;
