@@ -6,8 +6,6 @@
 //   /silent  the head of a 10-byte body, then nothing until the server stops.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,22 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "local_http_server.h"
+
 namespace vz::testing {
 
 class TrickleServer {
  public:
   TrickleServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 64);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    fd_ = listen_on_loopback(64, port_);
     acceptor_ = std::thread([this] { accept_loop(); });
   }
   ~TrickleServer() {
