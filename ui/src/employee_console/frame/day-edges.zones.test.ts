@@ -4,10 +4,9 @@
 // screenshot feed, or fills them with yesterday. The history is loaded into the real engine, and
 // the three figures must agree with the calendar.
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ActivitySampler } from '../activity/activity-sampler';
 import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
-import { ScreenshotFeed } from '../screenshots/screenshot-feed';
-import { TrackingEngine } from '../tracking/tracking-engine';
+import type { TrackingEngine } from '../tracking/tracking-engine';
+import { openedConsole } from './testing/tracking-console';
 
 // A wall-clock time in Colombo (UTC+05:30).
 const colombo = (local: string) => new Date(`${local}+05:30`);
@@ -25,33 +24,25 @@ function historyFrom(start: Date) {
 }
 
 let world: FakeWorld;
-let parts: { sampler: ActivitySampler; engine: TrackingEngine } | null = null;
+let engine: TrackingEngine | null = null;
 
 async function consoleAt(now: Date, history: unknown) {
   vi.useFakeTimers({ now });
   world = fakeWorld();
   world.answer('history', { status: 200, body: history });
-  world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-  const sampler = new ActivitySampler(world.deps, world.session);
-  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-  const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-    profile: () => null,
-    screenshotsEnabled: () => true,
-    onLogout: () => {},
-  });
-  parts = { sampler, engine };
-  engine.mount();
-  await vi.advanceTimersByTimeAsync(0);
+  const opened = await openedConsole(world);
+  engine = opened.engine;
+  const feed = opened.feed.view.get();
   return {
-    workedToday: engine.figures.get().workedTodaySeconds,
-    activityRows: sampler.view.get().rows.length,
-    feed: [feed.view.get().entries.length, feed.view.get().count],
+    workedToday: opened.engine.figures.get().workedTodaySeconds,
+    activityRows: opened.sampler.view.get().rows.length,
+    feed: [feed.entries.length, feed.count],
   };
 }
 
 afterEach(() => {
-  parts?.engine.unmount();
-  parts = null;
+  engine?.unmount();
+  engine = null;
   vi.useRealTimers();
 });
 
