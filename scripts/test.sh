@@ -133,7 +133,7 @@ cpp_and_unit_tests() {
   step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side)"
   ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs"
   step "UI unit tests"
-  cd ui && TZ=Asia/Colombo npx vitest run
+  cd ui && npx vitest run
 }
 export jobs
 export -f cpp_and_unit cpp_and_unit_tests
