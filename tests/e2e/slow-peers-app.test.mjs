@@ -13,8 +13,9 @@ import { reportHome } from './lib/hr-app.mjs';
 import { MiB, cancelSlowFetches, probe, slowAnswered, startSlowFetches, startSlowPeer, until } from './lib/slow-peers.mjs';
 
 const canBindLowPorts = process.getuid?.() === 0;
-// More slow transfers than the runtime's pool has threads (at least 4, one per processor).
-const slowCount = Math.max(8, cpus().length);
+// More slow transfers than the runtime's pool has threads (at least 4, one per processor), and
+// fewer than the backend's 32 slots, which leave room for the small fetch.
+const slowCount = Math.min(Math.max(8, cpus().length), 24);
 // The terminal server's transfers that run at once; the others wait their turn.
 const terminalSlots = 8;
 
