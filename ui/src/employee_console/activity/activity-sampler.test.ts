@@ -226,3 +226,98 @@ describe('idle periods', () => {
     expect(sampler.view.get().idleTodaySeconds).toBe(0);
   });
 });
+
+describe('activity kept across the end of a console', () => {
+  // A console that ends without a word (a crash, a forced sign-out) and the next one, started on
+  // the same storage with no session held.
+  function nextConsole() {
+    sampler.unmount();
+    world = fakeWorld(world.storage);
+    world.host('get_active_window_info', () => [current, 'title']);
+    sampler = new ActivitySampler(world.deps, world.session);
+    return sampler;
+  }
+
+  it('sends the open segment, closed at its last sample, under its session', async () => {
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(70_000);
+    // The crash comes 3 s after the last sample: those 3 s are not known.
+    await vi.advanceTimersByTimeAsync(3_000);
+    expect(batches()).toEqual([]);
+    const next = nextConsole();
+    await next.deliverKept();
+    expect(world.apiCalls.map((c) => [c.name, c.args[0]])).toEqual([
+      [
+        'sendActivityBatch',
+        [{ session_id: 41, app_name: 'A', window_title: 'title', duration_seconds: 70, is_idle: false }],
+      ],
+    ]);
+    expect(world.storage.items.size).toBe(0);
+  });
+
+  it('keeps segments put back by a failed batch, and sends them ahead of the open one', async () => {
+    world.answer('sendActivityBatch', { status: 500 });
+    sampler.setTracking(true);
+    await show('B');
+    await show('C');
+    await vi.advanceTimersByTimeAsync(30_000); // the flush timer: refused, put back
+    expect(batches()).toEqual([['A', 'B']]);
+    const next = nextConsole();
+    next.mount();
+    await next.deliverKept();
+    expect(batches()).toEqual([['A', 'B', 'C']]);
+    expect(world.storage.items.size).toBe(0);
+  });
+
+  it('keeps a batch that is on its way until it is delivered', async () => {
+    let answer: (r: Response) => void = () => {};
+    world.deps.api.sendActivityBatch = () => new Promise((resolve) => (answer = resolve));
+    sampler.setTracking(true);
+    await show('B');
+    void sampler.flushActivityBuffer();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(world.storage.items.get('veraroZuzovaPendingActivity')).toContain('"app_name":"A"');
+    answer(new Response('{}', { status: 201 }));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(world.storage.items.get('veraroZuzovaPendingActivity')).not.toContain('"app_name":"A"');
+  });
+
+  it('sends what could not go at the next flush when the first try finds no backend', async () => {
+    sampler.setTracking(true);
+    await show('B');
+    await vi.advanceTimersByTimeAsync(5_000);
+    const next = nextConsole();
+    world.answer('sendActivityBatch', 'no-reply');
+    next.mount();
+    await next.deliverKept();
+    world.answer('sendActivityBatch', { status: 201 });
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(batches()).toEqual([['A', 'B'], ['A', 'B']]);
+    expect(world.storage.items.size).toBe(0);
+  });
+
+  it.each<{ name: string; kept: string; sent: string[][] }>([
+    { name: 'nothing kept', kept: '', sent: [] },
+    { name: 'unreadable', kept: '{not json', sent: [] },
+    {
+      name: 'an open segment under 2 s',
+      kept: '{"segments":[],"open":{"session_id":3,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":1500}}',
+      sent: [],
+    },
+    {
+      name: 'an open segment without a session',
+      kept: '{"segments":[],"open":{"session_id":null,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":9000}}',
+      sent: [],
+    },
+    {
+      name: 'malformed segments left out',
+      kept: '{"segments":[{"session_id":3,"app_name":"S","window_title":"","duration_seconds":4,"is_idle":false},{"app_name":"T"},7],"open":null}',
+      sent: [['S']],
+    },
+  ])('$name', async (c) => {
+    if (c.kept) world.storage.setItem('veraroZuzovaPendingActivity', c.kept);
+    const next = nextConsole();
+    await next.deliverKept();
+    expect(batches()).toEqual(c.sent);
+  });
+});

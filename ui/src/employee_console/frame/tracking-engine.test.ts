@@ -62,6 +62,27 @@ describe('stale-session check', () => {
     expect(engine.view.get()).toMatchObject({ tracking: false, ready: true });
   });
 
+  it('sends the activity an earlier console left before it closes that session', async () => {
+    world.storage.setItem(
+      'veraroZuzovaPendingActivity',
+      JSON.stringify({
+        segments: [{ session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false }],
+        open: { session_id: 12, app_name: 'Mail', window_title: 'Inbox', started_at_ms: 0, last_sample_ms: 65_000 },
+      }),
+    );
+    world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 } });
+    engine.mount();
+    sampler.mount();
+    await vi.advanceTimersByTimeAsync(0);
+    const order = world.apiCalls.filter((c) => c.name !== 'history').map((c) => c.name);
+    expect(order).toEqual(['sendActivityBatch', 'currentSession', 'stopSession']);
+    const sent = world.apiCalls.find((c) => c.name === 'sendActivityBatch')?.args[0];
+    expect(sent).toEqual([
+      { session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false },
+      { session_id: 12, app_name: 'Mail', window_title: 'Inbox', duration_seconds: 65, is_idle: false },
+    ]);
+  });
+
   it('keeps Start from running until the check has finished, so it never closes a new session', async () => {
     let answerCheck: (r: Response) => void = () => {};
     world.deps.api.currentSession = () => new Promise((resolve) => (answerCheck = resolve));

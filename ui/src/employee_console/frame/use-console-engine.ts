@@ -35,6 +35,7 @@ function createEngine(props: EngineProps, latest: { current: EngineProps }): Con
     play: (sound) => latest.current.play(sound),
     alert: (text) => window.alert(text),
     log: console,
+    storage: window.localStorage,
   };
   const profile = new ProfileLoader(deps, session);
   const sampler = new ActivitySampler(deps, session);

@@ -2,6 +2,7 @@
 // can hand them fakes: the backend client, the host's commands and events, sounds, the alert
 // box and the console log.
 import type { ConsoleApi } from './console-api';
+import type { KeptStorage } from './kept-records';
 
 export type SoundName = 'startTrack' | 'stopTrack' | 'screenshot' | 'logout';
 
@@ -14,6 +15,8 @@ export interface ConsoleDeps {
   play(sound: SoundName): void;
   alert(text: string): void;
   log: { error(...args: unknown[]): void; warn(...args: unknown[]): void };
+  // Where undelivered records are kept across a crash or a sign-out (kept-records.ts).
+  storage: KeptStorage;
 }
 
 // The tracking facts that several engines read at the moment they build a request; kept outside

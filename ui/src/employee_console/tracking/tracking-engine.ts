@@ -47,6 +47,8 @@ export interface TrackedActivity {
   rollIdleDay(): void;
   forgetOpenSegment(): void;
   applyHistory(history: unknown): void;
+  // Sends what an earlier console recorded and could not deliver.
+  deliverKept(): Promise<void>;
 }
 
 export interface TrackedScreenshots {
@@ -332,6 +334,9 @@ export class TrackingEngine {
       }
     })();
     const staleCheck = (async () => {
+      // What an earlier console left undelivered goes first, under its own sessions, while the
+      // session it belongs to may still be open.
+      await this.deliverKept();
       try {
         const reply = await replyJson(await this.deps.api.currentSession(this.session.token));
         if (isRecord(reply) && reply.has_active_session === true) {
@@ -348,6 +353,14 @@ export class TrackingEngine {
       this.view.set({ ready: true });
     })();
     await Promise.all([history, staleCheck]);
+  }
+
+  private async deliverKept(): Promise<void> {
+    try {
+      await this.sampler.deliverKept();
+    } catch (error) {
+      this.deps.log.error('Failed to send the records kept from the last run:', error);
+    }
   }
 
   async refreshWorkedToday(): Promise<void> {

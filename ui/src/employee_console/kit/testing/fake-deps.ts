@@ -2,6 +2,7 @@
 // sets per call, host commands that record their order, and sounds, alerts and log lines kept.
 import { consoleApi, type ConsoleApi } from '../console-api';
 import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
+import { type KeptStorage, memoryStorage } from '../kept-records';
 
 export type Answer = { status: number; body?: unknown } | 'no-reply';
 type Responder = (...args: unknown[]) => Answer;
@@ -15,6 +16,8 @@ export interface FakeWorld {
   alerts: string[];
   errors: unknown[][];
   warnings: unknown[][];
+  // The kept records' storage; hand it to a second world to start the console again.
+  storage: KeptStorage & { items: Map<string, string> };
   answer(name: keyof ConsoleApi, responder: Responder | Answer): void;
   host(name: string, handler: (args?: Record<string, unknown>) => unknown): void;
   emit(event: string, payload: unknown): void;
@@ -32,7 +35,7 @@ function toResponse(answer: Answer): Promise<Response> {
   return Promise.resolve(new Response(empty ? null : body, { status: answer.status }));
 }
 
-export function fakeWorld(): FakeWorld {
+export function fakeWorld(storage = memoryStorage()): FakeWorld {
   const events: string[] = [];
   const apiCalls: FakeWorld['apiCalls'] = [];
   const responders = new Map<string, Responder>();
@@ -76,6 +79,7 @@ export function fakeWorld(): FakeWorld {
       error: (...args: unknown[]) => errors.push(args),
       warn: (...args: unknown[]) => warnings.push(args),
     },
+    storage,
   };
 
   return {
@@ -86,6 +90,7 @@ export function fakeWorld(): FakeWorld {
     alerts,
     errors,
     warnings,
+    storage,
     answer(name, responder) {
       responders.set(name, typeof responder === 'function' ? responder : () => responder);
     },
