@@ -22,7 +22,7 @@ beforeEach(() => {
     return new Promise((resolve) => setTimeout(() => resolve(answer), answerDelayMs));
   });
   world.host('get_idle_time', () => idle);
-  sampler = new ActivitySampler(world.deps, world.session);
+  sampler = new ActivitySampler(world.deps, world.session, world.owner);
   sampler.mount();
 });
 
@@ -228,13 +228,15 @@ describe('idle periods', () => {
 });
 
 describe('activity kept across the end of a console', () => {
+  const keptKey = () => `veraroZuzovaPending:activity:${world.owner}`;
+  const kept = () => localStorage.getItem(keptKey());
   // A console that ends without a word (a crash, a forced sign-out) and the next one, started on
   // the same storage with no session held.
   function nextConsole() {
     sampler.unmount();
-    world = fakeWorld(world.storage);
+    world = fakeWorld(world.owner);
     world.host('get_active_window_info', () => [current, 'title']);
-    sampler = new ActivitySampler(world.deps, world.session);
+    sampler = new ActivitySampler(world.deps, world.session, world.owner);
     return sampler;
   }
 
@@ -252,7 +254,7 @@ describe('activity kept across the end of a console', () => {
         [{ session_id: 41, app_name: 'A', window_title: 'title', duration_seconds: 70, is_idle: false }],
       ],
     ]);
-    expect(world.storage.items.size).toBe(0);
+    expect(kept()).toBe(null);
   });
 
   it('keeps segments put back by a failed batch, and sends them ahead of the open one', async () => {
@@ -266,7 +268,7 @@ describe('activity kept across the end of a console', () => {
     next.mount();
     await next.deliverKept();
     expect(batches()).toEqual([['A', 'B', 'C']]);
-    expect(world.storage.items.size).toBe(0);
+    expect(kept()).toBe(null);
   });
 
   it('keeps a batch that is on its way until it is delivered', async () => {
@@ -276,10 +278,10 @@ describe('activity kept across the end of a console', () => {
     await show('B');
     void sampler.flushActivityBuffer();
     await vi.advanceTimersByTimeAsync(0);
-    expect(world.storage.items.get('veraroZuzovaPendingActivity')).toContain('"app_name":"A"');
+    expect(kept()).toContain('"app_name":"A"');
     answer(new Response('{}', { status: 201 }));
     await vi.advanceTimersByTimeAsync(0);
-    expect(world.storage.items.get('veraroZuzovaPendingActivity')).not.toContain('"app_name":"A"');
+    expect(kept()).not.toContain('"app_name":"A"');
   });
 
   it('sends what could not go at the next flush when the first try finds no backend', async () => {
@@ -293,29 +295,29 @@ describe('activity kept across the end of a console', () => {
     world.answer('sendActivityBatch', { status: 201 });
     await vi.advanceTimersByTimeAsync(30_000);
     expect(batches()).toEqual([['A', 'B'], ['A', 'B']]);
-    expect(world.storage.items.size).toBe(0);
+    expect(kept()).toBe(null);
   });
 
   it.each<{ name: string; kept: string; sent: string[][] }>([
     { name: 'nothing kept', kept: '', sent: [] },
-    { name: 'unreadable', kept: '{not json', sent: [] },
+    { name: 'unreadable', kept: '[{not json', sent: [] },
     {
       name: 'an open segment under 2 s',
-      kept: '{"segments":[],"open":{"session_id":3,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":1500}}',
+      kept: '[{"segments":[],"open":{"session_id":3,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":1500}}]',
       sent: [],
     },
     {
       name: 'an open segment without a session',
-      kept: '{"segments":[],"open":{"session_id":null,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":9000}}',
+      kept: '[{"segments":[],"open":{"session_id":null,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":9000}}]',
       sent: [],
     },
     {
       name: 'malformed segments left out',
-      kept: '{"segments":[{"session_id":3,"app_name":"S","window_title":"","duration_seconds":4,"is_idle":false},{"app_name":"T"},7],"open":null}',
+      kept: '[{"segments":[{"session_id":3,"app_name":"S","window_title":"","duration_seconds":4,"is_idle":false},{"app_name":"T"},7],"open":null}]',
       sent: [['S']],
     },
   ])('$name', async (c) => {
-    if (c.kept) world.storage.setItem('veraroZuzovaPendingActivity', c.kept);
+    if (c.kept) localStorage.setItem(keptKey(), c.kept);
     const next = nextConsole();
     await next.deliverKept();
     expect(batches()).toEqual(c.sent);

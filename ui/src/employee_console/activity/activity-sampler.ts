@@ -11,7 +11,7 @@ import {
   mayRetryLater,
   replyJson,
 } from '../kit/console-deps';
-import { pendingActivityKey, readKept, writeKept } from '../kit/kept-records';
+import { KeptRecords } from '../kit/kept-records';
 import { Store } from '../kit/store';
 import {
   type ActivityRow,
@@ -42,6 +42,18 @@ interface SamplingRun {
   // The stretch's idle start got no reply (or a refusal that may pass later) and is sent again.
   startPending: boolean;
   timers: ReturnType<typeof setInterval>[];
+}
+
+// What the activity kept for a later console holds.
+interface KeptActivity {
+  segments: ActivitySegment[];
+  open: {
+    session_id: SessionId | null;
+    app_name: string;
+    window_title: string;
+    started_at_ms: number;
+    last_sample_ms: number;
+  } | null;
 }
 
 function isKeptSegment(value: unknown): value is ActivitySegment {
@@ -76,6 +88,7 @@ export class ActivitySampler {
   // Batches on their way to the backend: kept with the buffer until they are delivered.
   private sending: ActivitySegment[][] = [];
   private keptRead = false;
+  private readonly kept: KeptRecords<KeptActivity>;
   private idleTodaySum = 0;
   private idleDay = '';
   private run: SamplingRun | null = null;
@@ -85,7 +98,11 @@ export class ActivitySampler {
   constructor(
     private readonly deps: ConsoleDeps,
     private readonly session: SharedSession,
-  ) {}
+    // The signed-in user's e-mail: the activity kept for a later console is this user's.
+    owner = '',
+  ) {
+    this.kept = new KeptRecords<KeptActivity>('activity', owner, () => 'activity');
+  }
 
   mount(): void {
     this.takeKept();
@@ -156,8 +173,8 @@ export class ActivitySampler {
     this.keep();
   }
 
-  // Writes what is not delivered yet (batches in flight, the buffer, the open segment) to the
-  // console's storage.
+  // Keeps what is not delivered yet (batches in flight, the buffer, the open segment), one record
+  // replaced at every change.
   private keep(): void {
     const segments = [...this.sending.flat(), ...this.buffer];
     const open = this.open
@@ -169,8 +186,8 @@ export class ActivitySampler {
           last_sample_ms: this.openLastSampleMs,
         }
       : null;
-    const value = segments.length === 0 && open === null ? null : { segments, open };
-    writeKept(this.deps.storage, pendingActivityKey, value, this.deps.log);
+    if (segments.length === 0 && open === null) this.kept.clear();
+    else this.kept.put({ segments, open });
   }
 
   // What an earlier console left undelivered joins the buffer, ahead of anything new; its open
@@ -178,7 +195,7 @@ export class ActivitySampler {
   private takeKept(): void {
     if (this.keptRead) return;
     this.keptRead = true;
-    const kept = readKept(this.deps.storage, pendingActivityKey);
+    const kept: unknown = this.kept.all()[0];
     if (!isRecord(kept)) return;
     const segments = Array.isArray(kept.segments) ? kept.segments.filter(isKeptSegment) : [];
     const open = isRecord(kept.open) ? kept.open : null;

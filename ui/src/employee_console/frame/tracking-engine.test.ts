@@ -13,7 +13,7 @@ let screenshotsEnabled: boolean;
 let loggedOut: number[];
 
 function build() {
-  sampler = new ActivitySampler(world.deps, world.session);
+  sampler = new ActivitySampler(world.deps, world.session, world.owner);
   const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
   engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
     profile: () => profile,
@@ -63,12 +63,14 @@ describe('stale-session check', () => {
   });
 
   it('sends the activity an earlier console left before it closes that session', async () => {
-    world.storage.setItem(
-      'veraroZuzovaPendingActivity',
-      JSON.stringify({
-        segments: [{ session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false }],
-        open: { session_id: 12, app_name: 'Mail', window_title: 'Inbox', started_at_ms: 0, last_sample_ms: 65_000 },
-      }),
+    localStorage.setItem(
+      `veraroZuzovaPending:activity:${world.owner}`,
+      JSON.stringify([
+        {
+          segments: [{ session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false }],
+          open: { session_id: 12, app_name: 'Mail', window_title: 'Inbox', started_at_ms: 0, last_sample_ms: 65_000 },
+        },
+      ]),
     );
     world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 } });
     engine.mount();

@@ -21,6 +21,7 @@ export interface ConsoleEngine {
 
 interface EngineProps {
   token: string;
+  email: string;
   timezoneValid: boolean;
   onLogout: () => void;
   play: (sound: SoundName) => void;
@@ -35,10 +36,9 @@ function createEngine(props: EngineProps, latest: { current: EngineProps }): Con
     play: (sound) => latest.current.play(sound),
     alert: (text) => window.alert(text),
     log: console,
-    storage: window.localStorage,
   };
   const profile = new ProfileLoader(deps, session);
-  const sampler = new ActivitySampler(deps, session);
+  const sampler = new ActivitySampler(deps, session, props.email);
   const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName);
   const tracking = new TrackingEngine(deps, session, sampler, feed, {
     profile: () => profile.view.get().profile,

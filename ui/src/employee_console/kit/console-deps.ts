@@ -2,7 +2,6 @@
 // can hand them fakes: the backend client, the host's commands and events, sounds, the alert
 // box and the console log.
 import type { ConsoleApi } from './console-api';
-import type { KeptStorage } from './kept-records';
 
 export type SoundName = 'startTrack' | 'stopTrack' | 'screenshot' | 'logout';
 
@@ -15,8 +14,6 @@ export interface ConsoleDeps {
   play(sound: SoundName): void;
   alert(text: string): void;
   log: { error(...args: unknown[]): void; warn(...args: unknown[]): void };
-  // Where undelivered records are kept across a crash or a sign-out (kept-records.ts).
-  storage: KeptStorage;
 }
 
 // The tracking facts that several engines read at the moment they build a request; kept outside

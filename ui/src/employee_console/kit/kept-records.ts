@@ -1,51 +1,69 @@
-// What the console has recorded and not yet delivered is kept in the web view's local storage as
-// it changes (the program keeps that storage in its data folder, which only its owner may open),
-// so that a crash, a forced sign-out or a closed window loses none of it: the next console sends
-// it, under the sessions it was recorded in, before it closes a session left open.
+// Tracking records not yet confirmed by the backend, kept in the web view's local storage (the
+// application's own data folder, readable by its user alone) so that they outlive the console and
+// the process: the next console of the same user sends them. Each list belongs to one signed-in
+// user; another user's console never reads it. Every change is written at once, read afresh from
+// storage first, so two consoles of one page (one unmounting, the next mounting) never overwrite
+// each other's changes. Without usable storage the list lives in memory for this page only.
+const keyPrefix = 'veraroZuzovaPending';
 
-// The part of the web platform's Storage the console uses; tests hand it a map.
-export interface KeptStorage {
-  getItem(key: string): string | null;
-  setItem(key: string, value: string): void;
-  removeItem(key: string): void;
-}
+const memoryLists = new Map<string, unknown[]>();
+// Lists whose last write storage refused: memory holds the newer list from then on.
+const memoryOnly = new Set<string>();
 
-// Closed activity segments waiting for the backend, and the open segment with its last sample.
-export const pendingActivityKey = 'veraroZuzovaPendingActivity';
+export class KeptRecords<T> {
+  private readonly storageKey: string;
 
-// The kept value, or null when there is none or it cannot be read.
-export function readKept(storage: KeptStorage, key: string): unknown {
-  try {
-    const text = storage.getItem(key);
-    return text === null ? null : (JSON.parse(text) as unknown);
-  } catch {
-    return null;
+  constructor(
+    kind: string,
+    // The signed-in user's e-mail (case does not matter).
+    owner: string,
+    // Which records are the same record: a put replaces the kept one of the same identity.
+    private readonly identity: (record: T) => string,
+  ) {
+    this.storageKey = `${keyPrefix}:${kind}:${owner.trim().toLowerCase()}`;
   }
-}
 
-// Writes the value, or removes the key for null. A storage that refuses (full) keeps what it
-// held before; the records are still in memory and go out with the next delivery.
-export function writeKept(
-  storage: KeptStorage,
-  key: string,
-  value: unknown,
-  log: { error(...args: unknown[]): void },
-): void {
-  try {
-    if (value === null) storage.removeItem(key);
-    else storage.setItem(key, JSON.stringify(value));
-  } catch (error) {
-    log.error('Failed to keep unsent records:', error);
+  all(): T[] {
+    if (memoryOnly.has(this.storageKey)) return [...(memoryLists.get(this.storageKey) as T[])];
+    try {
+      const text = localStorage.getItem(this.storageKey);
+      if (text !== null) {
+        const parsed: unknown = JSON.parse(text);
+        if (Array.isArray(parsed)) return parsed as T[];
+      }
+    } catch {
+      // Unreadable storage or text: what memory holds is all there is.
+    }
+    return [...((memoryLists.get(this.storageKey) as T[] | undefined) ?? [])];
   }
-}
 
-// An in-memory storage for tests and for a web view without local storage.
-export function memoryStorage(): KeptStorage & { items: Map<string, string> } {
-  const items = new Map<string, string>();
-  return {
-    items,
-    getItem: (key) => items.get(key) ?? null,
-    setItem: (key, value) => void items.set(key, value),
-    removeItem: (key) => void items.delete(key),
-  };
+  put(record: T): void {
+    const id = this.identity(record);
+    const list = this.all();
+    const at = list.findIndex((kept) => this.identity(kept) === id);
+    if (at >= 0) list[at] = record;
+    else list.push(record);
+    this.write(list);
+  }
+
+  remove(record: T): void {
+    const id = this.identity(record);
+    this.write(this.all().filter((kept) => this.identity(kept) !== id));
+  }
+
+  clear(): void {
+    this.write([]);
+  }
+
+  private write(list: T[]): void {
+    memoryLists.set(this.storageKey, list);
+    try {
+      if (list.length === 0) localStorage.removeItem(this.storageKey);
+      else localStorage.setItem(this.storageKey, JSON.stringify(list));
+      memoryOnly.delete(this.storageKey);
+    } catch {
+      // A full or missing storage keeps the list in memory; the records still go out from here.
+      memoryOnly.add(this.storageKey);
+    }
+  }
 }

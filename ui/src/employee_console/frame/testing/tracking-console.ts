@@ -11,7 +11,7 @@ export async function trackingConsole(world: FakeWorld, idleSeconds: () => numbe
   world.answer('startSession', { status: 200, body: { session_id: 5 } });
   world.host('get_active_window_info', () => ['Code', 'main.cpp']);
   world.host('get_idle_time', idleSeconds);
-  const sampler = new ActivitySampler(world.deps, world.session);
+  const sampler = new ActivitySampler(world.deps, world.session, world.owner);
   const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
   const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
     profile: () => null,

@@ -2,7 +2,6 @@
 // sets per call, host commands that record their order, and sounds, alerts and log lines kept.
 import { consoleApi, type ConsoleApi } from '../console-api';
 import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
-import { type KeptStorage, memoryStorage } from '../kept-records';
 
 export type Answer = { status: number; body?: unknown } | 'no-reply';
 type Responder = (...args: unknown[]) => Answer;
@@ -16,8 +15,9 @@ export interface FakeWorld {
   alerts: string[];
   errors: unknown[][];
   warnings: unknown[][];
-  // The kept records' storage; hand it to a second world to start the console again.
-  storage: KeptStorage & { items: Map<string, string> };
+  // The signed-in user's e-mail, new for every world, so that records one test keeps for a later
+  // console are not found by the next test.
+  owner: string;
   answer(name: keyof ConsoleApi, responder: Responder | Answer): void;
   host(name: string, handler: (args?: Record<string, unknown>) => unknown): void;
   emit(event: string, payload: unknown): void;
@@ -35,7 +35,10 @@ function toResponse(answer: Answer): Promise<Response> {
   return Promise.resolve(new Response(empty ? null : body, { status: answer.status }));
 }
 
-export function fakeWorld(storage = memoryStorage()): FakeWorld {
+let worlds = 0;
+
+// `owner`: the user of an earlier world, for a console that starts again after it.
+export function fakeWorld(owner = `user-${(worlds += 1)}@veraro.test`): FakeWorld {
   const events: string[] = [];
   const apiCalls: FakeWorld['apiCalls'] = [];
   const responders = new Map<string, Responder>();
@@ -79,7 +82,6 @@ export function fakeWorld(storage = memoryStorage()): FakeWorld {
       error: (...args: unknown[]) => errors.push(args),
       warn: (...args: unknown[]) => warnings.push(args),
     },
-    storage,
   };
 
   return {
@@ -90,7 +92,7 @@ export function fakeWorld(storage = memoryStorage()): FakeWorld {
     alerts,
     errors,
     warnings,
-    storage,
+    owner,
     answer(name, responder) {
       responders.set(name, typeof responder === 'function' ? responder : () => responder);
     },
