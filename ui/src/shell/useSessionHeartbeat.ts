@@ -1,11 +1,45 @@
 // Keeps the backend session alive while a token is held and signs out when the backend says the
-// session has ended, or when it has been unreachable for two minutes.
+// session has ended, or when it has been unreachable for two minutes of the program running.
 import { useEffect, useRef } from 'react';
 import { backendFetch } from '../shared/backend';
 import { unvalidatedSessionNotice } from './session';
 
 export const heartbeatIntervalMs = 30_000;
 export const heartbeatGraceMs = 120_000;
+// Beats this far apart mean the program did not run in between: the machine slept, or the
+// process was stopped.
+export const heartbeatWakeGapMs = 2 * heartbeatIntervalMs;
+
+// When the grace for an unreachable backend runs out. It counts from the last success; after a
+// sleep it counts from the first failure after the wake, so that a laptop that wakes before its
+// network does gets its two minutes of trying awake.
+export class HeartbeatGrace {
+  private since: number | null;
+  private lastAwake: number;
+
+  constructor(now: number) {
+    this.since = now;
+    this.lastAwake = now;
+  }
+
+  // A beat is sent, or a reply has come: the program runs.
+  awake(now: number): void {
+    if (now - this.lastAwake > heartbeatWakeGapMs) this.since = null;
+    this.lastAwake = Math.max(this.lastAwake, now);
+  }
+
+  succeeded(now: number): void {
+    this.awake(now);
+    this.since = now;
+  }
+
+  // Whether a beat that got no reply at `now` ends the session.
+  failedOut(now: number): boolean {
+    this.awake(now);
+    if (this.since === null) this.since = now;
+    return now - this.since >= heartbeatGraceMs;
+  }
+}
 
 export function useSessionHeartbeat(token: string | null, forceLogout: (notice?: string) => void): void {
   const logout = useRef(forceLogout);
@@ -14,16 +48,18 @@ export function useSessionHeartbeat(token: string | null, forceLogout: (notice?:
   useEffect(() => {
     if (!token) return;
     let ended = false;
-    let lastSuccess = Date.now();
+    const grace = new HeartbeatGrace(Date.now());
     const beat = async () => {
+      grace.awake(Date.now());
       try {
         const response = await backendFetch('/auth/heartbeat', { method: 'POST', token });
         if (ended) return;
-        if (response.ok) lastSuccess = Date.now();
+        if (response.ok) grace.succeeded(Date.now());
         else if (response.status === 401) logout.current();
+        else grace.awake(Date.now());
       } catch {
         if (ended) return;
-        if (Date.now() - lastSuccess >= heartbeatGraceMs) logout.current(unvalidatedSessionNotice);
+        if (grace.failedOut(Date.now())) logout.current(unvalidatedSessionNotice);
       }
     };
     void beat();
