@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHttpReply } from '../test-support/fake-host';
-import { restoreSession, verifySession, type AuthSession } from './session';
+import { persistLogin, restoreSession, verifySession, type AuthSession } from './session';
 
 beforeEach(() => {
   localStorage.clear();
@@ -76,5 +76,30 @@ describe('verifySession', () => {
     expect(localStorage.getItem('userEmail')).toBe('lead@x.y');
     expect(localStorage.getItem('assignedHr')).toBe('true');
     expect(host.calls.find((c) => c.name === 'save_auth_session')?.args).toEqual({ token: 'tok', role: 'hr' });
+  });
+});
+
+describe('a remember-me that cannot be kept', () => {
+  const session: AuthSession = { token: 't9', role: 'employee', email: 'e@x.y', assignedHr: false };
+  const cause = 'Unable to save auth session: No space left on device (os error 28)';
+
+  it('hands the sign-in its line: why, and that the next start asks again', async () => {
+    installFakeHost({ commands: { save_auth_session: () => Promise.reject(cause) } });
+    const notices: string[] = [];
+    persistLogin(session, true, (notice) => notices.push(notice));
+    await vi.waitFor(() => expect(notices).toHaveLength(1));
+    expect(notices[0]).toBe(
+      `This sign-in could not be remembered (${cause}); the next start will ask you to sign in again.`,
+    );
+  });
+
+  it('says nothing when the session was saved, or when remember-me is off', async () => {
+    const host = installFakeHost({ commands: { save_auth_session: () => null, clear_auth_session: () => null } });
+    const notices: string[] = [];
+    persistLogin(session, true, (notice) => notices.push(notice));
+    persistLogin(session, false, (notice) => notices.push(notice));
+    await vi.waitFor(() => expect(host.commandNames()).toEqual(['save_auth_session', 'clear_auth_session']));
+    await Promise.resolve();
+    expect(notices).toEqual([]);
   });
 });

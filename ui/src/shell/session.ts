@@ -25,6 +25,20 @@ export const invalidSessionNotice = 'Your session is no longer valid. Please sig
 export const unvalidatedSessionNotice =
   'Tracking was stopped because the session could not be validated. Please reconnect and sign in again.';
 
+// The line shown while signed in when remember-me could not keep the session on this device.
+export function notRememberedNotice(error: unknown): string {
+  const cause = typeof error === 'string' ? error : error instanceof Error ? error.message : String(error);
+  return `This sign-in could not be remembered (${cause}); the next start will ask you to sign in again.`;
+}
+
+// Saves the session for the next start; a failure is logged and handed to `onNotKept`.
+function saveForNextStart(session: AuthSession, onNotKept?: (notice: string) => void): void {
+  void invoke('save_auth_session', { token: session.token, role: session.role }).catch((error: unknown) => {
+    console.error('Failed to persist auth session:', error);
+    onNotKept?.(notRememberedNotice(error));
+  });
+}
+
 export function isKnownRole(role: unknown): role is Role {
   return role === 'employee' || role === 'hr' || role === 'admin';
 }
@@ -70,7 +84,10 @@ export type VerifyOutcome =
   | { kind: 'unreachable' };
 
 // The start-up check of a restored session with the backend.
-export async function verifySession(restored: AuthSession): Promise<VerifyOutcome> {
+export async function verifySession(
+  restored: AuthSession,
+  onNotKept?: (notice: string) => void,
+): Promise<VerifyOutcome> {
   let response: Response;
   try {
     response = await backendFetch('/auth/verify', { token: restored.token });
@@ -91,23 +108,23 @@ export async function verifySession(restored: AuthSession): Promise<VerifyOutcom
   localStorage.setItem(assignedHrKey, String(session.assignedHr));
   if (session.role !== restored.role) {
     localStorage.setItem(userRoleKey, session.role);
-    void invoke('save_auth_session', { token: session.token, role: session.role }).catch(
-      logFailure('Failed to persist auth session:'),
-    );
+    saveForNextStart(session, onNotKept);
   }
   return { kind: 'verified', session };
 }
 
-// The storage side of a successful sign-in.
-export function persistLogin(session: AuthSession, remember: boolean): void {
+// The storage side of a successful sign-in; `onNotKept` hears of a remember-me that failed.
+export function persistLogin(
+  session: AuthSession,
+  remember: boolean,
+  onNotKept?: (notice: string) => void,
+): void {
   localStorage.setItem(userRoleKey, session.role);
   localStorage.setItem(userEmailKey, session.email);
   localStorage.setItem(assignedHrKey, session.assignedHr ? 'true' : 'false');
   if (remember) {
     localStorage.setItem(rememberLoginKey, 'true');
-    void invoke('save_auth_session', { token: session.token, role: session.role }).catch(
-      logFailure('Failed to persist auth session:'),
-    );
+    saveForNextStart(session, onNotKept);
   } else {
     localStorage.removeItem(rememberLoginKey);
     void invoke('clear_auth_session').catch(logFailure('Failed to clear auth session:'));
