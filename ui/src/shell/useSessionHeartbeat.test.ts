@@ -73,6 +73,19 @@ describe('session heartbeat', () => {
     expect(after).toBeLessThan(150);
   });
 
+  it('replies with an error status between keep the rule: 120 s from the last success', async () => {
+    let status = 200;
+    installFakeHost({ http: () => (status === 0 ? 'no-reply' : { status, body: {} }) });
+    beat();
+    await vi.advanceTimersByTimeAsync(30_000);
+    status = 500;
+    await vi.advanceTimersByTimeAsync(180_000);
+    expect(signOuts).toEqual([]);
+    status = 0;
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(signOuts[0]?.atS).toBe(240);
+  });
+
   it('a sleep with the network up signs nobody out', async () => {
     beat();
     await sleepFor(600_000);

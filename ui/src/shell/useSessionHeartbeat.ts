@@ -6,37 +6,37 @@ import { unvalidatedSessionNotice } from './session';
 
 export const heartbeatIntervalMs = 30_000;
 export const heartbeatGraceMs = 120_000;
-// Beats this far apart mean the program did not run in between: the machine slept, or the
-// process was stopped.
+// Nothing heard from the backend for this long (no reply of any kind) means the program did not
+// run in between: the machine slept, or the process was stopped.
 export const heartbeatWakeGapMs = 2 * heartbeatIntervalMs;
 
-// When the grace for an unreachable backend runs out. It counts from the last success; after a
-// sleep it counts from the first failure after the wake, so that a laptop that wakes before its
-// network does gets its two minutes of trying awake.
+// When the grace for an unreachable backend runs out. It counts from the last success; but when
+// the first failure comes after a silence longer than the program awake can have (a sleep), it
+// counts from that failure, so that a laptop that wakes before its network does gets its two
+// minutes of trying awake.
 export class HeartbeatGrace {
-  private since: number | null;
-  private lastAwake: number;
+  private since: number;
+  private lastHeard: number;
 
   constructor(now: number) {
     this.since = now;
-    this.lastAwake = now;
-  }
-
-  // A beat is sent, or a reply has come: the program runs.
-  awake(now: number): void {
-    if (now - this.lastAwake > heartbeatWakeGapMs) this.since = null;
-    this.lastAwake = Math.max(this.lastAwake, now);
+    this.lastHeard = now;
   }
 
   succeeded(now: number): void {
-    this.awake(now);
     this.since = now;
+    this.lastHeard = now;
+  }
+
+  // A reply that is neither a success nor a sign-out.
+  answered(now: number): void {
+    this.lastHeard = Math.max(this.lastHeard, now);
   }
 
   // Whether a beat that got no reply at `now` ends the session.
   failedOut(now: number): boolean {
-    this.awake(now);
-    if (this.since === null) this.since = now;
+    if (now - this.lastHeard > heartbeatWakeGapMs) this.since = now;
+    this.lastHeard = Math.max(this.lastHeard, now);
     return now - this.since >= heartbeatGraceMs;
   }
 }
@@ -50,13 +50,12 @@ export function useSessionHeartbeat(token: string | null, forceLogout: (notice?:
     let ended = false;
     const grace = new HeartbeatGrace(Date.now());
     const beat = async () => {
-      grace.awake(Date.now());
       try {
         const response = await backendFetch('/auth/heartbeat', { method: 'POST', token });
         if (ended) return;
         if (response.ok) grace.succeeded(Date.now());
         else if (response.status === 401) logout.current();
-        else grace.awake(Date.now());
+        else grace.answered(Date.now());
       } catch {
         if (ended) return;
         if (grace.failedOut(Date.now())) logout.current(unvalidatedSessionNotice);
