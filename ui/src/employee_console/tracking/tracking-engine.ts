@@ -18,6 +18,9 @@ import { Store } from '../kit/store';
 import { everySecondFrom } from '../../shared/ticker';
 import { startOfDay, workedTodaySeconds } from './tracking-rules';
 
+// The longest the logout waits for the backend's answer to its request before signing out.
+export const logoutReplyWaitMs = 2000;
+
 export interface TrackingView {
   tracking: boolean;
   busy: boolean;
@@ -394,7 +397,11 @@ export class TrackingEngine {
       }
       this.stopSessionTimer();
       this.deps.play('logout');
-      await this.deps.api.logout(this.session.token).catch(() => {});
+      // A backend that answers nothing (the one that holds the start-up check, say) keeps nobody
+      // signed in: the request goes on by itself and the console signs out once it has settled
+      // or after a few seconds, whichever comes first.
+      const request = this.deps.api.logout(this.session.token).catch(() => {});
+      await Promise.race([request, sleep(logoutReplyWaitMs)]);
       await sleep(300);
       this.hooks.onLogout();
     } catch (error) {
