@@ -37,8 +37,6 @@ export default function App() {
   const [restoring, setRestoring] = useState(true);
   const [termsAccepted, setTermsAccepted] = useState(hasAcceptedTerms);
   const [sessionNotice, setSessionNotice] = useState('');
-  // Shown while signed in when remember-me could not keep the session for the next start.
-  const [rememberNotice, setRememberNotice] = useState('');
   const { timeZone, zoneBlocked, refresh: refreshTimeZone } = useTimeZoneWatch();
 
   const forceLogout = useCallback((notice: string = anotherDeviceNotice) => {
@@ -46,15 +44,13 @@ export default function App() {
     setSession(null);
     setConsoleView('default');
     setSessionNotice(notice);
-    setRememberNotice('');
   }, []);
   const signOut = useCallback(() => forceLogout(''), [forceLogout]);
 
   const completeLogin = useCallback(
     (token: string, role: Role, remember: boolean, email: string, assignedHr: boolean) => {
       const next: AuthSession = { token, role, email, assignedHr };
-      setRememberNotice('');
-      persistLogin(next, remember, setRememberNotice);
+      persistLogin(next, remember);
       setSession(next);
       setConsoleView('default');
       setSessionNotice('');
@@ -70,9 +66,7 @@ export default function App() {
       const restored = await restoreSession();
       if (unmounted) return;
       if (restored) {
-        const outcome = await verifySession(restored, (notice) => {
-          if (!unmounted) setRememberNotice(notice);
-        });
+        const outcome = await verifySession(restored);
         if (unmounted) return;
         if (outcome.kind === 'verified') {
           setSession(outcome.session);
@@ -92,58 +86,9 @@ export default function App() {
 
   useSessionHeartbeat(session?.token ?? null, forceLogout);
 
-  const screen = (
-    <Screen
-      {...{ session, consoleView, restoring, termsAccepted, sessionNotice, timeZone, zoneBlocked, consolesLoaded }}
-      onTermsAccepted={() => setTermsAccepted(true)}
-      onRefreshTimeZone={refreshTimeZone}
-      onLogin={completeLogin}
-      onSignOut={signOut}
-      onConsoleView={setConsoleView}
-    />
-  );
-  // One tree whether the notice shows or not, so that it never mounts the screen afresh.
-  return (
-    <>
-      {screen}
-      {session && rememberNotice && (
-        <div className="vz-remember-notice" role="status">
-          <span>{rememberNotice}</span>
-          <button type="button" aria-label="Dismiss" onClick={() => setRememberNotice('')}>
-            ×
-          </button>
-        </div>
-      )}
-    </>
-  );
-}
-
-interface ScreenProps {
-  session: AuthSession | null;
-  consoleView: ConsoleView;
-  restoring: boolean;
-  termsAccepted: boolean;
-  sessionNotice: string;
-  timeZone: string;
-  zoneBlocked: boolean;
-  consolesLoaded: boolean;
-  onTermsAccepted: () => void;
-  onRefreshTimeZone: () => void;
-  onLogin: (token: string, role: Role, remember: boolean, email: string, assignedHr: boolean) => void;
-  onSignOut: () => void;
-  onConsoleView: (view: ConsoleView) => void;
-}
-
-// The one screen App shows, first match wins.
-function Screen(props: ScreenProps) {
-  const { session, consoleView, restoring, termsAccepted, sessionNotice, timeZone, zoneBlocked, consolesLoaded } = props;
-  const completeLogin = props.onLogin;
-  const signOut = props.onSignOut;
-  const setConsoleView = props.onConsoleView;
-  const refreshTimeZone = props.onRefreshTimeZone;
   const timezoneValid = timeZone === requiredTimeZone;
   if (restoring) return <LoadingScreen />;
-  if (!termsAccepted) return <TermsGate onAccepted={props.onTermsAccepted} />;
+  if (!termsAccepted) return <TermsGate onAccepted={() => setTermsAccepted(true)} />;
   if (zoneBlocked && !timezoneValid) return <TimezoneGate timeZone={timeZone} onRefresh={refreshTimeZone} />;
   if (!session) return <LoginScreen onLogin={completeLogin} sessionNotice={sessionNotice} />;
   if (!consolesLoaded) return <LoadingScreen />;

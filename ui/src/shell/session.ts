@@ -9,6 +9,7 @@ import {
   userEmailKey,
   userRoleKey,
 } from './storage-keys';
+import { setRememberNotice } from './RememberNotice';
 
 export type Role = 'employee' | 'hr' | 'admin';
 
@@ -31,11 +32,11 @@ export function notRememberedNotice(error: unknown): string {
   return `This sign-in could not be remembered (${cause}); the next start will ask you to sign in again.`;
 }
 
-// Saves the session for the next start; a failure is logged and handed to `onNotKept`.
-function saveForNextStart(session: AuthSession, onNotKept?: (notice: string) => void): void {
+// Saves the session for the next start; a failure is logged and said in one line on the screen.
+function saveForNextStart(session: AuthSession): void {
   void invoke('save_auth_session', { token: session.token, role: session.role }).catch((error: unknown) => {
     console.error('Failed to persist auth session:', error);
-    onNotKept?.(notRememberedNotice(error));
+    setRememberNotice(notRememberedNotice(error));
   });
 }
 
@@ -84,10 +85,7 @@ export type VerifyOutcome =
   | { kind: 'unreachable' };
 
 // The start-up check of a restored session with the backend.
-export async function verifySession(
-  restored: AuthSession,
-  onNotKept?: (notice: string) => void,
-): Promise<VerifyOutcome> {
+export async function verifySession(restored: AuthSession): Promise<VerifyOutcome> {
   let response: Response;
   try {
     response = await backendFetch('/auth/verify', { token: restored.token });
@@ -108,23 +106,20 @@ export async function verifySession(
   localStorage.setItem(assignedHrKey, String(session.assignedHr));
   if (session.role !== restored.role) {
     localStorage.setItem(userRoleKey, session.role);
-    saveForNextStart(session, onNotKept);
+    saveForNextStart(session);
   }
   return { kind: 'verified', session };
 }
 
-// The storage side of a successful sign-in; `onNotKept` hears of a remember-me that failed.
-export function persistLogin(
-  session: AuthSession,
-  remember: boolean,
-  onNotKept?: (notice: string) => void,
-): void {
+// The storage side of a successful sign-in.
+export function persistLogin(session: AuthSession, remember: boolean): void {
+  setRememberNotice('');
   localStorage.setItem(userRoleKey, session.role);
   localStorage.setItem(userEmailKey, session.email);
   localStorage.setItem(assignedHrKey, session.assignedHr ? 'true' : 'false');
   if (remember) {
     localStorage.setItem(rememberLoginKey, 'true');
-    saveForNextStart(session, onNotKept);
+    saveForNextStart(session);
   } else {
     localStorage.removeItem(rememberLoginKey);
     void invoke('clear_auth_session').catch(logFailure('Failed to clear auth session:'));
@@ -133,6 +128,7 @@ export function persistLogin(
 
 // The storage side of a sign-out. The remember-me keys stay, so the sign-in screen keeps them.
 export function clearSignedInState(): void {
+  setRememberNotice('');
   localStorage.removeItem(userRoleKey);
   localStorage.removeItem(userEmailKey);
   localStorage.removeItem(assignedHrKey);
