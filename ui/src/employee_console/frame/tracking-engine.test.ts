@@ -76,8 +76,8 @@ describe('stale-session check', () => {
     engine.mount();
     sampler.mount();
     await vi.advanceTimersByTimeAsync(0);
-    const order = world.apiCalls.filter((c) => c.name !== 'history').map((c) => c.name);
-    expect(order).toEqual(['sendActivityBatch', 'currentSession', 'stopSession']);
+    const order = world.apiCalls.map((c) => c.name).filter((n) => n === 'sendActivityBatch' || n === 'stopSession');
+    expect(order).toEqual(['sendActivityBatch', 'stopSession']);
     const sent = world.apiCalls.find((c) => c.name === 'sendActivityBatch')?.args[0];
     expect(sent).toEqual([
       { session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false },

@@ -57,6 +57,9 @@ export interface TrackedActivity {
 export interface TrackedScreenshots {
   clearSeen(): void;
   applyHistory(history: unknown): void;
+  // Sends what an earlier console or run left unconfirmed; `history` is the reply start-up read
+  // (null when it could not), against which what the backend already holds is told apart.
+  sendKeptRegistrations(history: unknown): Promise<void>;
 }
 
 export class TrackingEngine {
@@ -321,48 +324,51 @@ export class TrackingEngine {
     this.sampler.forgetOpenSegment();
   }
 
+  // The console's start-up: the history and the open session are read side by side; what an
+  // earlier console or run left unconfirmed is sent under its own session, checked against that
+  // history, before the stale-session check closes the session it may belong to.
   async loadTrackingHistory(): Promise<void> {
-    const history = (async () => {
+    const history = (async (): Promise<unknown[] | null> => {
       try {
         const reply = await replyJson(await this.deps.api.history(this.session.token));
-        if (!Array.isArray(reply)) return;
+        if (!Array.isArray(reply)) return null;
         const now = new Date();
         this.feed.clearSeen();
         this.feed.applyHistory(reply);
         this.sampler.applyHistory(reply);
         this.workedTodayDay = toDateKey(now);
         this.setWorkedTodayFromBackend(workedTodaySeconds(reply, now), now);
+        return reply;
       } catch (error) {
         this.deps.log.error('Failed to load history:', error);
+        return null;
       }
     })();
-    const staleCheck = (async () => {
-      // What an earlier console left undelivered goes first, under its own sessions, while the
-      // session it belongs to may still be open.
-      await this.deliverKept();
-      try {
-        const reply = await replyJson(await this.deps.api.currentSession(this.session.token));
-        if (isRecord(reply) && reply.has_active_session === true) {
-          const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
-            () => true,
-            () => false,
-          );
-          if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
-        }
-      } catch {
-        // An unreadable answer leaves nothing to close; the forced stop below still runs.
+    const openSession = this.deps.api.currentSession(this.session.token).then(replyJson);
+    // Its failure is read below; until then it must not count as unhandled.
+    openSession.catch(() => {});
+    await this.sendKeptRecords(await history);
+    try {
+      const reply = await openSession;
+      if (isRecord(reply) && reply.has_active_session === true) {
+        const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
+          () => true,
+          () => false,
+        );
+        if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
       }
-      await this.forceStopTracking();
-      this.view.set({ ready: true });
-    })();
-    await Promise.all([history, staleCheck]);
+    } catch {
+      // An unreadable answer leaves nothing to close; the forced stop below still runs.
+    }
+    await this.forceStopTracking();
+    this.view.set({ ready: true });
   }
 
-  private async deliverKept(): Promise<void> {
-    try {
-      await this.sampler.deliverKept();
-    } catch (error) {
-      this.deps.log.error('Failed to send the records kept from the last run:', error);
+  // The screenshot registrations and the activity side by side, each under its own sessions.
+  private async sendKeptRecords(history: unknown[] | null): Promise<void> {
+    const sent = [this.feed.sendKeptRegistrations(history), this.sampler.deliverKept()];
+    for (const outcome of await Promise.allSettled(sent)) {
+      if (outcome.status === 'rejected') this.deps.log.error('Failed to send kept records:', outcome.reason);
     }
   }
 
