@@ -2,11 +2,14 @@
 // Runs the end-to-end test files side by side, each in an environment of its own
 // (scripts/with-test-env.sh: its own network, display, D-Bus session, keyring and folders), and
 // prints each file's output in one piece when the file ends.
-//   scripts/e2e.mjs [FILE...]      every *.test.mjs under tests/e2e/ when no file is named
-// VZ_E2E_JOBS: how many files run at once (the processors this process may use by default); 1
-// runs them one after another in name order.
+//   scripts/e2e.mjs [--record-durations] [FILE...]
+// Every *.test.mjs under tests/e2e/ when no file is named. Side by side, the longest files start
+// first (by the durations of a whole run kept in tests/e2e/durations.json; a file it does not list
+// counts as long), so that no long file starts last; --record-durations writes the run's
+// durations there. VZ_E2E_JOBS: how many files run at once (the processors this process may use
+// by default); 1 runs them one after another in name order.
 import { spawn } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -97,7 +100,9 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
   });
 }
 
-const named = process.argv.slice(2).map((file) => path.resolve(file));
+const args = process.argv.slice(2);
+const recordDurations = args.includes('--record-durations');
+const named = args.filter((arg) => arg !== '--record-durations').map((file) => path.resolve(file));
 const files = named.length > 0 ? named : testFiles(e2eDir);
 let jobs = Math.min(jobCount(), files.length);
 // Side by side, the files need networks of their own: the fakes listen on fixed ports.
@@ -110,11 +115,32 @@ if (jobs > 1 && !canMakeNetwork()) {
 // of them while the others wait; one file at a time, the first that needs it makes it.
 if (jobs > 1) builtUi();
 
+// Seconds each file took in a recorded run, by its name under tests/.
+const durationsFile = path.join(e2eDir, 'durations.json');
+function recordedDurations() {
+  try {
+    return JSON.parse(readFileSync(durationsFile, 'utf8'));
+  } catch {
+    return {};
+  }
+}
+
 const queue = [...files];
+if (jobs > 1) {
+  const recorded = recordedDurations();
+  const expected = (file) => recorded[path.relative(testsDir, file)] ?? Infinity;
+  queue.sort((a, b) => expected(b) - expected(a) || 0);
+}
 const results = [];
 await Promise.all(Array.from({ length: jobs }, async () => {
   while (queue.length > 0) results.push(await runFile(queue.shift()));
 }));
+
+if (recordDurations) {
+  const durations = Object.fromEntries(results.map(({ name, elapsed }) => [name, Math.round(elapsed / 100) / 10])
+    .sort(([a], [b]) => a.localeCompare(b)));
+  writeFileSync(durationsFile, `${JSON.stringify(durations, null, 2)}\n`);
+}
 
 const total = { tests: 0, pass: 0, fail: 0, cancelled: 0, skipped: 0, todo: 0 };
 for (const { found } of results) for (const key of Object.keys(total)) total[key] += found[key];

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the C++ tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the UI's unit tests, and the
-# end-to-end tests of the real program under Xvfb. The UI's lint and the browser tests' build of
-# the UI run beside the C++ builds, at a lower priority so the builds keep the processors they
-# want (the timed tests run on their own); the fuzz targets run side by side, as do the
-# end-to-end files, each in an environment of its own (scripts/e2e.mjs; VZ_E2E_JOBS=1 runs them
-# one at a time).
+# end-to-end tests of the real program under Xvfb.
+#
+# The end-to-end files need only the program and the browser tests' build of the UI, so they
+# start as soon as those two are there and run side by side (scripts/e2e.mjs, each file in an
+# environment of its own; VZ_E2E_JOBS=1 runs them one at a time). Beside them, at a lower
+# priority (they mostly wait on the program, the builds want every processor they can get), runs
+# the rest: the benchmarks, the sanitizer and fuzz builds, the C++ tests, the fuzz targets side by
+# side and the UI's unit tests, with the UI's lint. Each of those runs writes a log of its own in
+# build/test-logs/, shown in one piece when it ends; the end-to-end files print as they end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,29 +42,52 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 logs=build/test-logs
-mkdir -p "$logs"
+rm -rf "$logs" && mkdir -p "$logs"
+
+# Every run in the background is a process group of its own, so that an early stop (a failure,
+# Ctrl+C, CI's time limit) ends all of it.
 background=()
 stop_background() {
   for pid in "${background[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
 }
 trap stop_background EXIT
+trap 'exit 130' INT TERM
 
-# The UI's lint and build need none of the C++ builds. In a process group of its own, so that an
-# early stop ends all of it; its output is shown in one piece when it ends.
-setsid nice -n 10 bash -c '
-  set -euo pipefail
+# in_background NAME NICENESS COMMAND...: runs COMMAND in a process group of its own with its
+# output in $logs/NAME.log; its step headings are shown as they come, the rest when it ends.
+in_background() {
+  local name=$1 niceness=$2
+  shift 2
+  setsid nice -n "$niceness" "$@" >"$logs/$name.log" 2>&1 &
+  background+=("$!")
+  printf -v "${name//-/_}_pid" %s "$!"
+  tail -n +1 -F --pid="$!" "$logs/$name.log" 2>/dev/null | grep --line-buffered '^== ' | sed -u "s/^== /== ($name) /" &
+}
+
+# finish NAME: waits for the run NAME, shows its log and says how it ended.
+failed=()
+finish() {
+  local name=$1 pid_var="${1//-/_}_pid" status=0
+  wait "${!pid_var}" || status=$?
+  echo "== the log of '$name' (build/test-logs/$name.log):"
+  cat "$logs/$name.log"
+  if [ "$status" -ne 0 ]; then
+    echo "== '$name' FAILED (exit $status)"
+    failed+=("$name")
+  fi
+}
+
+ui_lint() {
   step "UI lint"
-  (cd ui && npm run --silent lint)
+  cd ui && npm run --silent lint
+}
+ui_build() {
   step "the UI build of the browser tests"
-  node --input-type=module -e "import { builtUi } from \"./tests/e2e/lib/ui-build.mjs\"; builtUi();"
-' >"$logs/ui.log" 2>&1 &
-ui_checks=$!
-background+=("$ui_checks")
-
-step "building the C++ tests (ASan + UBSan)"
-cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON \
-  -DVZ_BUILD_APP=OFF -DVZ_BUILD_TESTS=ON >/dev/null
-cmake --build build/test-asan -j "$jobs"
+  node --input-type=module -e 'import { builtUi } from "./tests/e2e/lib/ui-build.mjs"; builtUi();'
+}
+export -f ui_lint ui_build
+in_background ui-lint 10 bash -euo pipefail -c ui_lint
+in_background ui-build 0 bash -euo pipefail -c ui_build
 
 step "building the program (automation build)"
 # The automation build accepts update packages signed by a key of its own, made here once and
@@ -73,31 +100,48 @@ fi
 cmake -S . -B build/test-app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_ENABLE_AUTOMATION=ON \
   -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCHMARKS=ON \
   -DVZ_UPDATER_PUBKEY="$(base64 -w0 "$signing/key.pub")" >/dev/null
-cmake --build build/test-app -j "$jobs"
+# The program alone first: the end-to-end files wait on nothing else of this build.
+cmake --build build/test-app -j "$jobs" --target veraro-zuzova
 
-step "building the fuzz targets (clang, libFuzzer)"
-cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_BUILD_APP=OFF \
-  -DVZ_BUILD_TESTS=ON -DVZ_BUILD_FUZZERS=ON >/dev/null
-cmake --build build/test-fuzz -j "$jobs"
-
-scripts/with-test-env.sh bash -c '
-  set -euo pipefail
+# Everything but the end-to-end files, beside them.
+cpp_and_unit() {
+  step "building the benchmarks"
+  cmake --build build/test-app -j "$jobs"
+  step "building the C++ tests (ASan + UBSan)"
+  cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON \
+    -DVZ_BUILD_APP=OFF -DVZ_BUILD_TESTS=ON >/dev/null
+  cmake --build build/test-asan -j "$jobs"
+  step "building the fuzz targets (clang, libFuzzer)"
+  cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_BUILD_APP=OFF \
+    -DVZ_BUILD_TESTS=ON -DVZ_BUILD_FUZZERS=ON >/dev/null
+  cmake --build build/test-fuzz -j "$jobs"
+  scripts/with-test-env.sh bash -euo pipefail -c cpp_and_unit_tests
+}
+cpp_and_unit_tests() {
   step "C++ tests"
-  ctest --test-dir build/test-asan --output-on-failure -j "'"$jobs"'"
-  step "fuzz targets ('"$fuzz_seconds"' s each, side by side)"
-  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "'"$jobs"'"
+  ctest --test-dir build/test-asan --output-on-failure -j "$jobs"
+  step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side)"
+  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs"
   step "UI unit tests"
-  (cd ui && TZ=Asia/Colombo npx vitest run)
-'
+  cd ui && TZ=Asia/Colombo npx vitest run
+}
+export jobs
+export -f cpp_and_unit cpp_and_unit_tests
+in_background cpp 10 bash -euo pipefail -c cpp_and_unit
 
-ui_status=0
-wait "$ui_checks" || ui_status=$?
-cat "$logs/ui.log"
-if [ "$ui_status" -ne 0 ]; then
-  echo "== the UI's lint or build failed (exit $ui_status)"
-  exit 1
+finish ui-build
+if [[ " ${failed[*]} " == *" ui-build "* ]]; then
+  echo "== no end-to-end tests without the UI build"
+else
+  step "end-to-end tests"
+  scripts/e2e.mjs || failed+=(end-to-end)
 fi
 
-step "end-to-end tests"
-scripts/e2e.mjs
+finish cpp
+finish ui-lint
+step "done"
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "== FAILED: ${failed[*]}"
+  exit 1
+fi

@@ -183,6 +183,24 @@ describe('employee console: tracked time', () => {
     }
   });
 
+  it('signs out during the start-up check even when the backend answers nothing', async () => {
+    // The check's request and the logout's own are never answered.
+    const host = trackingHost();
+    const fetchNow = host.handlers['plugin:http|fetch'];
+    host.handlers['plugin:http|fetch'] = (args, h) =>
+      ['/tracking/current-session', '/auth/logout'].includes(new URL(args.url).pathname) ? new Promise(() => {}) : fetchNow(args, h);
+    const ui = await openConsole(browser, backend, { host, waitReady: false });
+    try {
+      assert.equal(await ui.page.getByRole('button', { name: 'Start Tracking' }).isDisabled(), true, 'the check is still running');
+      await ui.page.getByRole('button', { name: 'Profile menu' }).click();
+      await ui.page.getByRole('menuitem', { name: 'Logout' }).click();
+      await waitUntil(() => host.calls.some((c) => c.name === 'plugin:http|fetch' && new URL(c.args.url).pathname === '/auth/logout'), 'the logout request');
+      await ui.advanceUntil(() => ui.page.getByRole('heading', { name: 'System Authentication' }).isVisible(), 'the sign-in screen');
+    } finally {
+      await ui.close();
+    }
+  });
+
   it('with screenshots off for the user, the start stops the loop instead of starting it', async () => {
     backend.state.findUser('employee@veraro.test').screenshots_enabled = false;
     const ui = await openConsole(browser, backend, { host: trackingHost() });

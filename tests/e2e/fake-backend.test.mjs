@@ -102,6 +102,46 @@ describe('fake backend with a state file', () => {
     }
   });
 
+  it('keeps the tracking records across a restart, and new ones do not reuse their ids', async () => {
+    const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
+    let backend = await startBackend({ port: 0, stateFile });
+    const { access_token: token } = await (await login(backend, 'employee@veraro.test', 'inst-1')).json();
+    const { session_id: first } = await (await send(backend, 'POST', '/tracking/start', { token, body: { device_uuid: 'inst-1' } })).json();
+    await send(backend, 'POST', '/tracking/activity/batch', {
+      token,
+      body: { activities: [{ session_id: first, app_name: 'Code', window_title: 'main.cpp', duration_seconds: 70, is_idle: false }] },
+    });
+    const { idle_id: idleId } = await (await send(backend, 'POST', '/tracking/idle/start', { token, body: { session_id: first, idle_seconds: 300 } })).json();
+    await send(backend, 'POST', '/tracking/idle/end', { token, body: { idle_id: idleId, deduction_percentage: 1 } });
+    await send(backend, 'POST', '/tracking/screenshot', {
+      token,
+      body: { session_id: first, image_path: 'https://media.test/a.jpg', thumbnail_path: null },
+    });
+    const before = structuredClone(backend.state.tracking);
+    await backend.close();
+
+    backend = await startBackend({ port: 0, stateFile });
+    try {
+      assert.deepEqual(
+        ['sessions', 'activities', 'idlePeriods', 'screenshots'].map((list) => backend.state.tracking[list]),
+        ['sessions', 'activities', 'idlePeriods', 'screenshots'].map((list) => before[list]),
+      );
+      const current = await (await send(backend, 'GET', '/tracking/current-session', { token })).json();
+      assert.deepEqual([current.has_active_session, current.session_id], [true, first]);
+      const [entry] = await (await send(backend, 'GET', '/tracking/history', { token })).json();
+      assert.deepEqual(entry.screenshots.map((s) => s.image_path), ['https://media.test/a.jpg']);
+      await send(backend, 'POST', '/tracking/stop', { token, body: { session_id: first } });
+      const { session_id: second } = await (await send(backend, 'POST', '/tracking/start', { token, body: { device_uuid: 'inst-1' } })).json();
+      const ids = [...backend.state.tracking.sessions, ...backend.state.tracking.activities, ...backend.state.tracking.screenshots]
+        .map((r) => r.id)
+        .concat(backend.state.tracking.idlePeriods.map((p) => p.idle_id));
+      assert.equal(new Set(ids).size, ids.length);
+      assert.ok(second > first);
+    } finally {
+      await backend.close();
+    }
+  });
+
   it('keeps an uploaded profile picture across a restart, where the profile points', async () => {
     const stateFile = join(mkdtempSync(join(tmpdir(), 'vz-fake-state-')), 'state.json');
     const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYPj/HwADAgH/kmn1XQAAAABJRU5ErkJggg==', 'base64');

@@ -1,10 +1,12 @@
 // The Holiday Calendar tab in Chromium against the fake backend: the built-in holidays beside the
 // stored items, the office-leave switch and its checks of the backend's answer, and adding,
-// editing and deleting an announcement with the window's own confirmation.
+// editing and deleting an announcement with the window's own confirmation, and the text of its
+// disabled buttons readable in both themes.
 import { after, before, beforeEach, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBackend } from '../fakes/backend.mjs';
 import { launchBrowser, waitUntil } from './lib/browser.mjs';
+import { contrastOf } from './lib/contrast.mjs';
 import { openHrConsole } from './lib/hr-console.mjs';
 
 describe('HR holiday calendar', () => {
@@ -149,6 +151,57 @@ describe('HR holiday calendar', () => {
       }));
       assert.ok(fit.table <= fit.card + 0.5, `table ends at ${fit.table}, its card at ${fit.card}`);
       assert.equal(fit.sideways, 0);
+    } finally {
+      await ui.close();
+    }
+  });
+
+  // axe-core leaves disabled controls out of its contrast rule: the drawn colours are measured
+  // here, the holidays of the month view (never enabled) and the buttons waiting on a save.
+  it('keeps the text of its disabled buttons at a contrast of 4.5:1 or more in both themes', async () => {
+    const ui = await openHrConsole(browser, backend);
+    const { page } = ui;
+    // Saves wait here until the buttons have been measured.
+    const held = [];
+    await page.route(/\/holidays(\/\d+)?$/, (route) => (['POST', 'PATCH'].includes(route.request().method()) ? held.push(route) : route.fallback()));
+    const release = async () => {
+      await waitUntil(() => held.length > 0, 'a held save');
+      await held.shift().continue();
+    };
+    const faint = [];
+    const measure = async (theme, what, locator) => {
+      const texts = await contrastOf(locator);
+      assert.ok(texts.length > 0, `${theme}: ${what} found`);
+      for (const t of texts) if (t.ratio < 4.5) faint.push(`${theme} ${what} "${t.text}": ${t.color} on ${t.background} is ${t.ratio}:1`);
+    };
+    try {
+      await ui.openTab('Holiday Calendar');
+      const month = page.getByRole('region', { name: 'Month view' });
+      await month.getByRole('heading', { name: 'December 2026' }).waitFor();
+      const list = page.getByRole('region', { name: 'Calendar Items' });
+      for (const theme of ['dark', 'light']) {
+        if (theme === 'light') await page.getByRole('button', { name: 'Switch to light mode' }).click();
+        await measure(theme, 'month holidays', month.locator('button:disabled'));
+
+        // A holiday stored on the backend keeps its mark while its switch saves.
+        const poya = rowOf(list, 'Unduwap Full Moon Poya Day');
+        await poya.getByRole('button', { name: /Office Leave|Working Day/ }).click();
+        const saving = poya.getByRole('button', { name: /Saving\.\.\./ });
+        await saving.waitFor();
+        await measure(theme, 'office-leave switch', saving);
+        await release();
+        await poya.getByRole('button', { name: /Office Leave|Working Day/ }).waitFor();
+
+        await month.getByRole('button', { name: /^Announcement · Year-end town hall/ }).click();
+        const dialog = page.getByRole('dialog', { name: 'Edit Calendar Item' });
+        await dialog.getByRole('button', { name: 'Save Calendar Item' }).click();
+        await dialog.getByRole('button', { name: 'Saving...' }).waitFor();
+        await measure(theme, 'dialog', dialog.locator('button:disabled'));
+        await release();
+        await dialog.getByText('Calendar item updated successfully!').waitFor();
+        await dialog.getByRole('button', { name: 'Cancel' }).click();
+      }
+      assert.deepEqual(faint, []);
     } finally {
       await ui.close();
     }

@@ -9,10 +9,10 @@ import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildFastSleep, launchApp } from './lib/app.mjs';
+import { launchApp } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
-import { startMediaHost } from './lib/media-host.mjs';
+import { screenshotRoadEnv, startMediaHost } from './lib/media-host.mjs';
 import { signInEmployee, startTrackingInApp, stopTrackingInApp } from './lib/employee-app.mjs';
 import { openHrTab, signInHr } from './lib/hr-app.mjs';
 import { startBackend } from '../fakes/backend.mjs';
@@ -30,16 +30,9 @@ describe('a shot of the first run in both consoles', needs(process.env.VZ_APP_BI
   let env;
   before(async () => {
     work = mkdtempSync(join(tmpdir(), 'vz-first-shot-'));
-    const shim = buildFastSleep(work);
     backend = await startBackend({ port: 8000 });
     media = await startMediaHost({ secret: SECRET, certDir: work });
-    env = {
-      TZ: 'Asia/Colombo',
-      CLOUDINARY_API_SECRET: SECRET,
-      VZ_DANGEROUS_MEDIA_CA_FILE: media.ca,
-      VZ_DANGEROUS_MEDIA_CERT_FILE: join(work, 'server.pem'),
-      LD_PRELOAD: shim,
-    };
+    env = screenshotRoadEnv({ media, secret: SECRET, work });
     app = await launchApp({ env: { ...env, XDG_DATA_HOME: join(work, 'employee') } });
   });
   after(async () => {

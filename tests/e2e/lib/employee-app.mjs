@@ -16,8 +16,9 @@ export const clickButton = (app, text) =>
   );
 
 export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!' } = {}) {
-  await app.waitFor(pageText('I Accept'), 20_000);
-  await clickButton(app, 'I Accept');
+  // The terms are asked for once per data folder: a later start goes straight to the form.
+  await app.waitFor(`${pageText('I Accept')} || ${pageText('System Authentication')}`, 20_000);
+  if (await app.execute(`return ${pageText('I Accept')};`)) await clickButton(app, 'I Accept');
   await app.waitFor(pageText('System Authentication'), 15_000);
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), password);

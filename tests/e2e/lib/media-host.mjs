@@ -4,9 +4,24 @@ import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { readFileSync } from 'node:fs';
 import { Agent, request } from 'node:https';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { buildFastSleep } from './app.mjs';
 
 const script = fileURLToPath(new URL('../../fakes/media-host.mjs', import.meta.url));
+
+// The program's environment for the screenshot road of a test: the Colombo zone, the media
+// host's secret and the trust of its authority and certificate (made in `work`), and the sleep
+// shim that shortens the scheduler's waits to seconds.
+export function screenshotRoadEnv({ media, secret, work }) {
+  return {
+    TZ: 'Asia/Colombo',
+    CLOUDINARY_API_SECRET: secret,
+    VZ_DANGEROUS_MEDIA_CA_FILE: media.ca,
+    VZ_DANGEROUS_MEDIA_CERT_FILE: join(work, 'server.pem'),
+    LD_PRELOAD: buildFastSleep(work),
+  };
+}
 
 export async function startMediaHost({ port = 8443, secret, certDir }) {
   const child = spawn(process.execPath, [script, '--port', String(port), '--api-secret', secret,

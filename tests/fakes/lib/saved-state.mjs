@@ -1,11 +1,13 @@
 // The part of a fake backend's store that outlives a restart when it runs with a state file: the
 // accounts (with their passwords and profiles), the sign-in tokens it gave out, which account
-// each installation belongs to, and the uploaded profile pictures the profiles point at (as files
-// in a folder beside the state file, `<name>-uploads/`). Everything else starts afresh from the
+// each installation belongs to, the uploaded profile pictures the profiles point at (as files
+// in a folder beside the state file, `<name>-uploads/`) and the tracking records (sessions,
+// activity segments, idle periods, screenshot records). Everything else starts afresh from the
 // seed.
 import { mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
+const trackingLists = ['sessions', 'activities', 'idlePeriods', 'screenshots'];
 const uploadsFolder = (file) => path.join(path.dirname(file), `${path.basename(file, path.extname(file))}-uploads`);
 // The upload records already on disk; a picture is written once, when it first comes.
 const written = new WeakSet();
@@ -38,6 +40,11 @@ export function restoreState(file, state) {
   for (const [token, session] of saved.sessions ?? []) state.sessions.set(token, session);
   state.installations.clear();
   for (const [installation, email] of saved.installations ?? []) state.installations.set(installation, email);
+  if (saved.tracking && state.tracking) {
+    const { tracking } = state;
+    for (const list of trackingLists) tracking[list] = saved.tracking[list] ?? [];
+    tracking.nextId = Math.max(tracking.nextId, Number(saved.tracking.nextId) || 1);
+  }
   for (const [name, type] of saved.uploads ?? []) {
     const picture = fileName(name) && path.join(uploadsFolder(file), name);
     if (!picture) continue;
@@ -66,6 +73,10 @@ export function saveState(file, state) {
     installations: [...state.installations],
     uploads: uploads.map(([name, upload]) => [name, upload.type]),
   };
+  if (state.tracking) {
+    saved.tracking = { nextId: state.tracking.nextId };
+    for (const list of trackingLists) saved.tracking[list] = state.tracking[list];
+  }
   mkdirSync(path.dirname(file), { recursive: true });
   for (const [name, upload] of uploads) {
     if (written.has(upload)) continue;

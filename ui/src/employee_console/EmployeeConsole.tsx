@@ -32,6 +32,8 @@ import './console.css';
 
 export interface EmployeeConsoleProps {
   token: string;
+  // The signed-in user's e-mail: the records kept for a later console are this user's.
+  email?: string;
   role?: string;
   onLogout: () => void;
   timezoneValid?: boolean;
@@ -51,7 +53,7 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
   const [preview, setPreview] = useState<ScreenshotFeedEntry | null>(null);
   const [attendanceDate, setAttendanceDate] = useState(() => toDateKey(new Date()));
   const play = useSounds(muted);
-  const engine = useConsoleEngine({ token, timezoneValid, onLogout: props.onLogout, play });
+  const engine = useConsoleEngine({ token, email: props.email ?? '', timezoneValid, onLogout: props.onLogout, play });
   const tracking = useStore(engine.tracking.view);
   // Only the rows: the active application and the idle figures are read by the cards that show
   // them, so a sample renders those cards and not the console.

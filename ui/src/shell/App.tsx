@@ -97,7 +97,7 @@ export default function App() {
   if (role === 'employee') {
     return (
       <ConsoleChunk>
-        <EmployeeConsole token={token} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
+        <EmployeeConsole token={token} email={email} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
       </ConsoleChunk>
     );
   }
@@ -106,6 +106,7 @@ export default function App() {
       <ConsoleChunk>
         <EmployeeConsole
           token={token}
+          email={email}
           role="employee"
           onLogout={signOut}
           timezoneValid={timezoneValid}

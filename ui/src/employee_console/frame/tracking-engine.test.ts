@@ -3,7 +3,7 @@ import { ActivitySampler } from '../activity/activity-sampler';
 import type { UserProfile } from '../kit/profile';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
-import { TrackingEngine } from '../tracking/tracking-engine';
+import { TrackingEngine, logoutReplyWaitMs } from '../tracking/tracking-engine';
 
 let world: FakeWorld;
 let sampler: ActivitySampler;
@@ -237,6 +237,33 @@ describe('logout', () => {
     await done;
     expect(world.events).toEqual(['play:logout', 'api:logout']);
     expect(loggedOut).toHaveLength(1);
+  });
+
+  // A backend that answers nothing holds the start-up check; the logout's own request is held
+  // the same, and the console signs out all the same, the request sent first.
+  it.each([
+    ['before the check has its answer', 'currentSession'],
+    ['while the check closes the session left open', 'stopSession'],
+  ] as const)('signs out at any moment of the start-up check: %s', async (_, heldCall) => {
+    world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 } });
+    const never = () => new Promise<Response>(() => {});
+    world.deps.api[heldCall] = never;
+    world.deps.api.logout = () => {
+      world.events.push('api:logout');
+      return never();
+    };
+    engine.mount();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(engine.view.get().ready).toBe(false);
+    world.events.length = 0;
+    const done = engine.logoutFromConsole();
+    await vi.advanceTimersByTimeAsync(logoutReplyWaitMs + 299);
+    expect(loggedOut).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(loggedOut).toHaveLength(1);
+    await done;
+    expect(world.events).toEqual(['play:logout', 'api:logout']);
+    expect(engine.view.get().busy).toBe(false);
   });
 });
 

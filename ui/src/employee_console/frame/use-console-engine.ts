@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { invoke, listen } from '../../shared/host';
 import { ActivitySampler } from '../activity/activity-sampler';
-import { consoleApi } from '../kit/console-api';
+import { consoleApi, watchReplies } from '../kit/console-api';
 import type { ConsoleDeps, SharedSession, SoundName } from '../kit/console-deps';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { TrackingEngine } from '../tracking/tracking-engine';
@@ -21,6 +21,7 @@ export interface ConsoleEngine {
 
 interface EngineProps {
   token: string;
+  email: string;
   timezoneValid: boolean;
   onLogout: () => void;
   play: (sound: SoundName) => void;
@@ -28,8 +29,10 @@ interface EngineProps {
 
 function createEngine(props: EngineProps, latest: { current: EngineProps }): ConsoleEngine {
   const session: SharedSession = { token: props.token, sessionId: null, idleId: null };
+  // Any successful reply means the backend answers again: the screenshot queue goes out then.
+  let backendAnswered = () => {};
   const deps: ConsoleDeps = {
-    api: consoleApi,
+    api: watchReplies(consoleApi, () => backendAnswered()),
     invoke: (name, args) => invoke(name, args),
     listen: (event, handler) => listen(event, handler),
     play: (sound) => latest.current.play(sound),
@@ -38,7 +41,8 @@ function createEngine(props: EngineProps, latest: { current: EngineProps }): Con
   };
   const profile = new ProfileLoader(deps, session);
   const sampler = new ActivitySampler(deps, session);
-  const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName);
+  const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName, props.email);
+  backendAnswered = () => feed.backendAnswered();
   const tracking = new TrackingEngine(deps, session, sampler, feed, {
     profile: () => profile.view.get().profile,
     screenshotsEnabled: () => profile.view.get().screenshotsEnabled,

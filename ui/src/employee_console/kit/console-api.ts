@@ -104,3 +104,17 @@ export const consoleApi = {
 };
 
 export type ConsoleApi = typeof consoleApi;
+
+// The same calls, with `onAnswered` told of every reply with a 2xx status: the moment the backend
+// is known to answer again.
+export function watchReplies(api: ConsoleApi, onAnswered: () => void): ConsoleApi {
+  const watched = {} as Record<string, (...args: never[]) => Promise<Response>>;
+  for (const [name, call] of Object.entries(api) as Array<[string, (...args: never[]) => Promise<Response>]>) {
+    watched[name] = async (...args) => {
+      const response = await call(...args);
+      if (response.ok) onAnswered();
+      return response;
+    };
+  }
+  return watched as unknown as ConsoleApi;
+}

@@ -49,6 +49,25 @@ export function registrationOutcome(status: number | null): RegistrationOutcome 
   return mayRetryLater(status) ? 'retry' : 'drop';
 }
 
+// The retry queue's timing: the first retry 10 s after a failure, doubling up to 5 minutes while
+// the backend stays away; an attempt that ended without a reply is read back no sooner than a
+// minute after it ended, so a request the backend was still working on has been stored by then.
+export const retryTiming = { firstMs: 10_000, maxMs: 300_000, unknownSettleMs: 60_000 };
+
+// The registrations a history reply holds, as "session id|image path".
+export function registeredShotKeys(history: unknown[]): Set<string> {
+  const keys = new Set<string>();
+  for (const entry of history as Record<string, unknown>[]) {
+    if (!entry || typeof entry !== 'object') continue;
+    const session = entry.session as Record<string, unknown> | undefined;
+    if (!session || !Array.isArray(entry.screenshots)) continue;
+    for (const shot of entry.screenshots as Record<string, unknown>[]) {
+      if (shot && typeof shot.image_path === 'string') keys.add(`${String(session.id)}|${shot.image_path}`);
+    }
+  }
+  return keys;
+}
+
 export interface HistoryShots {
   entries: ScreenshotFeedEntry[];
   keys: string[];

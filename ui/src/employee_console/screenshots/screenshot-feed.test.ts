@@ -1,17 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { type Answer, type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
+import { watchReplies } from '../kit/console-api';
+import { type Answer, type FakeWorld } from '../kit/testing/fake-deps';
 import { feedPage, screenshotImageSrc } from './feed-rules';
+import { historyHolding, mountedFeed, shotEvent } from './testing/feed-fixtures';
 import { ScreenshotFeed } from './screenshot-feed';
 
 let world: FakeWorld;
 let feed: ScreenshotFeed;
 
 beforeEach(() => {
-  vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
-  world = fakeWorld();
-  world.session.sessionId = 5;
-  feed = new ScreenshotFeed(world.deps, world.session, () => 'Terminal');
-  feed.mount();
+  ({ world, feed } = mountedFeed());
 });
 
 afterEach(() => {
@@ -19,15 +17,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const shot = (url: string, extra: Record<string, unknown> = {}) => ({
-  app: 'Firefox',
-  clicks: 3,
-  cloudinary_url: url,
-  keys: 10,
-  path: url,
-  timestamp: 1773115200000,
-  ...extra,
-});
+const shot = shotEvent;
 const registrations = () =>
   world.apiCalls.filter((c) => c.name === 'registerScreenshot').map((c) => c.args[0]);
 const sounds = () => world.events.filter((e) => e === 'play:screenshot').length;
@@ -84,6 +74,9 @@ describe('registration retry', () => {
     world.answer('registerScreenshot', () => (calls++ === 0 ? first : { status: 201 }));
     world.emit('screenshot-captured', shot('https://media.test/e.jpg'));
     await vi.advanceTimersByTimeAsync(0);
+    // An attempt without a reply is read back (the history holds nothing here) a minute after it
+    // ended, not at once; the back-off timer is not due before that either.
+    if (first === 'no-reply') vi.setSystemTime(Date.now() + 60_000);
     // The next shot belongs to another session; the retried one keeps its own.
     world.session.sessionId = 6;
     window.dispatchEvent(new Event('offline'));
@@ -109,6 +102,77 @@ describe('registration retry', () => {
     ]);
     feed.setEnabled(false);
     expect(feed.pendingRegistrations()).toEqual([]);
+  });
+});
+
+describe('registrations through an outage', () => {
+  const registered = (url: string) => registrations().filter((r) => (r as { image_path: string }).image_path === url).length;
+  const holding = historyHolding;
+
+  it('goes out with the next successful reply of any console request, once', async () => {
+    let down = true;
+    world.answer('registerScreenshot', () => (down ? { status: 500 } : { status: 201 }));
+    world.answer('history', () => (down ? { status: 500 } : { status: 200, body: [] }));
+    const api = watchReplies(world.deps.api, () => feed.backendAnswered());
+    world.emit('screenshot-captured', shot('https://media.test/o1.jpg'));
+    await vi.advanceTimersByTimeAsync(0);
+    await api.history('tok-1').catch(() => {});
+    await vi.advanceTimersByTimeAsync(0);
+    expect(registered('https://media.test/o1.jpg')).toBe(1);
+    down = false;
+    await api.history('tok-1');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(registered('https://media.test/o1.jpg')).toBe(2);
+    expect(feed.pendingRegistrations()).toEqual([]);
+    await vi.advanceTimersByTimeAsync(600_000);
+    expect(registered('https://media.test/o1.jpg')).toBe(2);
+  });
+
+  it('is retried by a timer backing off from 10 s while nothing else answers, and stops when empty', async () => {
+    const attempts: number[] = [];
+    const start = Date.now();
+    world.answer('registerScreenshot', () => {
+      attempts.push((Date.now() - start) / 1000);
+      return attempts.length < 5 ? { status: 503 } : { status: 201 };
+    });
+    world.emit('screenshot-captured', shot('https://media.test/t1.jpg'));
+    await vi.advanceTimersByTimeAsync(1_000_000);
+    expect(attempts).toEqual([0, 10, 30, 70, 150]);
+    expect(feed.pendingRegistrations()).toEqual([]);
+  });
+
+  it.each<[string, Array<[number, string]>, number]>([
+    ['already stored by the backend is not sent again', [[5, 'https://media.test/u.jpg']], 1],
+    ['stored under another session only is sent again', [[6, 'https://media.test/u.jpg']], 2],
+    ['missing from the backend is sent again', [], 2],
+  ])('a registration without a reply, %s', async (_name, stored, expected) => {
+    let calls = 0;
+    world.answer('registerScreenshot', () => (calls++ === 0 ? 'no-reply' : { status: 201 }));
+    world.answer('history', holding(stored));
+    world.emit('screenshot-captured', shot('https://media.test/u.jpg'));
+    await vi.advanceTimersByTimeAsync(0);
+    // Triggers within the minute after the attempt leave it alone: the backend may still be
+    // storing it.
+    feed.backendAnswered();
+    await vi.advanceTimersByTimeAsync(50_000);
+    expect(registered('https://media.test/u.jpg')).toBe(1);
+    await vi.advanceTimersByTimeAsync(600_000);
+    expect(registered('https://media.test/u.jpg')).toBe(expected);
+    expect(feed.pendingRegistrations()).toEqual([]);
+  });
+
+  it('without a readable history, a registration without a reply waits rather than risk a double', async () => {
+    world.answer('registerScreenshot', 'no-reply');
+    world.emit('screenshot-captured', shot('https://media.test/w.jpg'));
+    await vi.advanceTimersByTimeAsync(0);
+    world.answer('registerScreenshot', { status: 201 });
+    world.answer('history', { status: 502 });
+    await vi.advanceTimersByTimeAsync(600_000);
+    expect(registered('https://media.test/w.jpg')).toBe(1);
+    expect(feed.pendingRegistrations()).toHaveLength(1);
+    world.answer('history', holding([]));
+    await vi.advanceTimersByTimeAsync(300_000);
+    expect(registered('https://media.test/w.jpg')).toBe(2);
   });
 });
 

@@ -18,6 +18,9 @@ import { Store } from '../kit/store';
 import { everySecondFrom } from '../../shared/ticker';
 import { startOfDay, workedTodaySeconds } from './tracking-rules';
 
+// The longest the logout waits for the backend's answer to its request before signing out.
+export const logoutReplyWaitMs = 2000;
+
 export interface TrackingView {
   tracking: boolean;
   busy: boolean;
@@ -52,6 +55,9 @@ export interface TrackedActivity {
 export interface TrackedScreenshots {
   clearSeen(): void;
   applyHistory(history: unknown): void;
+  // Sends what an earlier console or run left unconfirmed; `history` is the reply start-up read
+  // (null when it could not), against which what the backend already holds is told apart.
+  sendKeptRegistrations(history: unknown): Promise<void>;
 }
 
 export class TrackingEngine {
@@ -316,38 +322,52 @@ export class TrackingEngine {
     this.sampler.forgetOpenSegment();
   }
 
+  // The console's start-up: the history and the open session are read side by side; what an
+  // earlier console or run left unconfirmed is sent under its own session, checked against that
+  // history, before the stale-session check closes the session it may belong to.
   async loadTrackingHistory(): Promise<void> {
-    const history = (async () => {
+    const history = (async (): Promise<unknown[] | null> => {
       try {
         const reply = await replyJson(await this.deps.api.history(this.session.token));
-        if (!Array.isArray(reply)) return;
+        if (!Array.isArray(reply)) return null;
         const now = new Date();
         this.feed.clearSeen();
         this.feed.applyHistory(reply);
         this.sampler.applyHistory(reply);
         this.workedTodayDay = toDateKey(now);
         this.setWorkedTodayFromBackend(workedTodaySeconds(reply, now), now);
+        return reply;
       } catch (error) {
         this.deps.log.error('Failed to load history:', error);
+        return null;
       }
     })();
-    const staleCheck = (async () => {
-      try {
-        const reply = await replyJson(await this.deps.api.currentSession(this.session.token));
-        if (isRecord(reply) && reply.has_active_session === true) {
-          const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
-            () => true,
-            () => false,
-          );
-          if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
-        }
-      } catch {
-        // An unreadable answer leaves nothing to close; the forced stop below still runs.
+    const openSession = this.deps.api.currentSession(this.session.token).then(replyJson);
+    // Its failure is read below; until then it must not count as unhandled.
+    openSession.catch(() => {});
+    await this.sendKeptRecords(await history);
+    try {
+      const reply = await openSession;
+      if (isRecord(reply) && reply.has_active_session === true) {
+        const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
+          () => true,
+          () => false,
+        );
+        if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
       }
-      await this.forceStopTracking();
-      this.view.set({ ready: true });
-    })();
-    await Promise.all([history, staleCheck]);
+    } catch {
+      // An unreadable answer leaves nothing to close; the forced stop below still runs.
+    }
+    await this.forceStopTracking();
+    this.view.set({ ready: true });
+  }
+
+  private async sendKeptRecords(history: unknown[] | null): Promise<void> {
+    try {
+      await this.feed.sendKeptRegistrations(history);
+    } catch (error) {
+      this.deps.log.error('Failed to send kept records:', error);
+    }
   }
 
   async refreshWorkedToday(): Promise<void> {
@@ -381,7 +401,11 @@ export class TrackingEngine {
       }
       this.stopSessionTimer();
       this.deps.play('logout');
-      await this.deps.api.logout(this.session.token).catch(() => {});
+      // A backend that answers nothing (the one that holds the start-up check, say) keeps nobody
+      // signed in: the request goes on by itself and the console signs out once it has settled
+      // or after a few seconds, whichever comes first.
+      const request = this.deps.api.logout(this.session.token).catch(() => {});
+      await Promise.race([request, sleep(logoutReplyWaitMs)]);
       await sleep(300);
       this.hooks.onLogout();
     } catch (error) {

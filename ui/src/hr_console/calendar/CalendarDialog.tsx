@@ -26,14 +26,14 @@ export function CalendarDialog({ tab, isDarkMode }: { tab: CalendarTabState; isD
       footer={
         <>
           {editing && (
-            <button type="button" className="hr-danger" disabled={saving} onClick={() => void tab.deleteFromDialog()}>
+            <button type="button" className="hr-danger hr-cal-waiting" disabled={saving} onClick={() => void tab.deleteFromDialog()}>
               Delete
             </button>
           )}
           <button type="button" className="hr-secondary" onClick={tab.closeDialog}>
             Cancel
           </button>
-          <button type="button" className="hr-primary" disabled={saving} onClick={() => void tab.saveCalendarItem()}>
+          <button type="button" className="hr-primary hr-cal-waiting" disabled={saving} onClick={() => void tab.saveCalendarItem()}>
             {saving ? (
               <>
                 <span className="hr-inline-spinner" aria-hidden="true" />

@@ -10,7 +10,7 @@ import './calendar.css';
 
 export function CalendarTab({ ctx, tab }: { ctx: HrConsoleContext; tab: CalendarTabState }) {
   return (
-    <section className="hr-tab" aria-label="Holiday Calendar">
+    <section className="hr-tab hr-cal-tab" aria-label="Holiday Calendar">
       <div className="hr-cal-head">
         <div>
           <h2>Company Calendar</h2>

@@ -51,6 +51,18 @@ describe('CategoryChart', () => {
     expect(chart.querySelectorAll('path')).toHaveLength(6);
   });
 
+  it('draws values below 0 under a zero line, with the axis\'s figures below it', () => {
+    const lows: Day[] = [{ day: 'Mon', worked: 6, missing: -2 }];
+    render(<CategoryChart label="Hours by day" sizeKey="test-negative" height={280} kind="bars" rows={lows} category="day" series={series} tones={tones} />);
+    const chart = screen.getByRole('group', { name: 'Hours by day' });
+    for (const name of ['-2', '0', '6']) expect(within(chart).getByText(name)).toBeTruthy();
+    const zero = chart.querySelector('.vz-chart-zero')!;
+    const zeroY = Number(zero.getAttribute('y1'));
+    const tickY = (figure: string) => Number(within(chart).getByText(figure).getAttribute('y'));
+    expect(zeroY).toBe(tickY('0'));
+    expect(tickY('-2')).toBeGreaterThan(zeroY);
+  });
+
   it.each(['bars', 'line'] as const)('moves the %s chart\'s tooltip with the arrow keys, Home and End, and hides it with Escape', (kind) => {
     draw(kind, `test-keys-${kind}`);
     const chart = screen.getByRole('group', { name: 'Hours by day' });

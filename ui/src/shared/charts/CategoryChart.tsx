@@ -1,10 +1,12 @@
 // A chart of values by category, drawn as SVG: bars side by side, or a smooth line with dots,
 // over a dashed grid, with the value axis on the left, an optional legend beneath and a tooltip
-// with the category's figures. The pointer shows the tooltip of the category under it; with the
-// chart focused, the arrow keys (and Home, End) move it from category to category and Escape
-// hides it, and the tooltip is a live region, so the figures are read out as they change.
+// with the category's figures. The value axis reaches every value, so nothing is drawn outside
+// the plot; below 0 the bars hang from a zero line. The pointer shows the tooltip of the category
+// under it; with the chart focused, the arrow keys (and Home, End) move it from category to
+// category and Escape hides it, and the tooltip is a live region, so the figures are read out as
+// they change.
 import { type CSSProperties, type KeyboardEvent, type MouseEvent, useMemo, useState } from 'react';
-import { chartLayout, roundedTopBar } from './chart-layout';
+import { chartLayout, roundedBar } from './chart-layout';
 import { useChartWidth } from './chart-width';
 import './charts.css';
 
@@ -41,6 +43,7 @@ export interface CategoryChartProps<Row> {
   series: readonly ChartSeries<Row>[];
   kind: 'bars' | 'line';
   tones: ChartTones;
+  // The least the value axis shows (it widens to values outside it).
   valueDomain?: readonly [number, number];
   valueTickFormat?: (value: number) => string;
   valueTickSize?: number;
@@ -163,6 +166,9 @@ export function CategoryChart<Row extends object>(props: CategoryChartProps<Row>
                 </g>
               ))}
             </g>
+            {layout.zeroLine && (
+              <line className="vz-chart-zero" x1={plot.left} x2={plot.right} y1={layout.baseline} y2={layout.baseline} stroke={tones.axis} />
+            )}
             <g className="vz-chart-axis" fill={tones.axis} fontSize={ticks.fontSize} fontWeight={ticks.fontWeight}>
               <line x1={plot.left} x2={plot.right} y1={plot.bottom} y2={plot.bottom} stroke={tones.axis} />
               {layout.centres.map((x, index) => {
@@ -187,7 +193,7 @@ export function CategoryChart<Row extends object>(props: CategoryChartProps<Row>
               ? series.map((s, index) => (
                   <g key={s.key} fill={s.color}>
                     {layout.bars[index].map((bar, at) => (
-                      <path key={at} d={roundedTopBar(bar, barRadius)} />
+                      <path key={at} d={roundedBar(bar, barRadius)} />
                     ))}
                   </g>
                 ))

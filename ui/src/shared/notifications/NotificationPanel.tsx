@@ -1,6 +1,8 @@
 // The panel under the bell: the heading with the live state, the announcement form and the list.
+import { LiveText } from '../LiveText';
 import { severityStyle } from '../severity';
 import { formatRelativeTime } from '../time';
+import { everySecond } from '../ticker';
 import type { Notification } from './notification-model';
 
 export interface NotificationPanelProps {
@@ -46,7 +48,9 @@ function NotificationList({ items, loading, loadError, onRetry, onItem }: Notifi
             <span className="vz-notify-text">
               <span className="vz-notify-top">
                 <strong>{item.title}</strong>
-                <span className="vz-muted vz-small">{formatRelativeTime(item.created_at)}</span>
+                {/* The age follows the clock on the page's tick while the panel is open: a poll
+                    that finds the list unchanged renders nothing. */}
+                <LiveText className="vz-muted vz-small" subscribe={everySecond} read={() => formatRelativeTime(item.created_at)} />
               </span>
               <span>{item.message}</span>
               <span className="vz-notify-category">{item.category}</span>

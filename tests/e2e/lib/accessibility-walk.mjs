@@ -1,15 +1,17 @@
 // Every screen and dialog of the UI, in dark and in light mode, checked by axe-core against the
 // WCAG 2.0 and 2.1 A and AA rules in Chromium against the fake backend: the terms and sign-in
 // screens, the employee console's seven tabs, the HR console's twelve and the biometric module's
-// six views, each with its dialogs. One page per theme walks them all, signing in as an employee
-// and then as HR. VZ_AXE_SCREENSHOTS=DIR keeps a picture of every screen checked.
+// six views, each with its dialogs. One page walks them all in one theme, signing in as an
+// employee and then as HR; each theme's walk is a test file of its own (accessibility-dark and
+// accessibility-light), so the two run side by side. VZ_AXE_SCREENSHOTS=DIR keeps a picture of
+// every screen checked.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startBackend } from '../fakes/backend.mjs';
-import { seedData, startTerminalServer } from '../fakes/terminal-server.mjs';
-import { launchBrowser, openUi, signIn } from './lib/browser.mjs';
-import { biometricHost } from './lib/biometric.mjs';
-import { axeWalk } from './lib/axe-walk.mjs';
+import { startBackend } from '../../fakes/backend.mjs';
+import { seedData, startTerminalServer } from '../../fakes/terminal-server.mjs';
+import { launchBrowser, openUi, signIn } from './browser.mjs';
+import { biometricHost } from './biometric.mjs';
+import { axeWalk } from './axe-walk.mjs';
 
 // 12:00 on a Wednesday in Colombo: sessions are running and the day has history.
 const clock = new Date('2026-12-16T06:30:00Z');
@@ -28,22 +30,23 @@ function walkHost(terminal) {
   return host;
 }
 
-describe('accessibility of every screen', () => {
-  let backend;
-  let terminal;
-  let browser;
-  before(async () => {
-    backend = await startBackend({ port: 0 });
-    terminal = await startTerminalServer({ port: 0 });
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await terminal?.close();
-    await backend?.close();
-  });
+// The walk in `theme` ('dark' or 'light') as a test of its own.
+export function describeWalk(theme) {
+  describe(`accessibility of every screen in ${theme} mode`, () => {
+    let backend;
+    let terminal;
+    let browser;
+    before(async () => {
+      backend = await startBackend({ port: 0 });
+      terminal = await startTerminalServer({ port: 0 });
+      browser = await launchBrowser();
+    });
+    after(async () => {
+      await browser?.close();
+      await terminal?.close();
+      await backend?.close();
+    });
 
-  for (const theme of ['dark', 'light']) {
     it(`passes the WCAG A and AA rules in ${theme} mode`, async () => {
       backend.reset();
       backend.state.now = () => clock.getTime();
@@ -315,5 +318,5 @@ describe('accessibility of every screen', () => {
         await ui.close();
       }
     });
-  }
-});
+  });
+}
