@@ -65,13 +65,12 @@ function runFile(file) {
       ['node', '--test', '--test-reporter=spec', file],
       { cwd: testsDir, env, stdio: ['ignore', 'pipe', 'pipe'], detached: true },
     );
-    running.add(child);
+    groups.push(child.pid);
     let output = '';
     child.stdout.on('data', (chunk) => { output += chunk; });
     child.stderr.on('data', (chunk) => { output += chunk; });
     child.on('error', (error) => { output += `${error.message}\n`; });
     child.on('close', (code, signal) => {
-      running.delete(child);
       const found = counts(output);
       const passed = code === 0 && found.fail === 0 && found.cancelled === 0;
       const how = signal ? `ended by ${signal}` : `exit ${code}`;
@@ -85,18 +84,27 @@ function runFile(file) {
   });
 }
 
-const running = new Set();
+// Every file's process group: what a file started may outlive the file's own process.
+const groups = [];
 const began = Date.now();
+function signalGroups(signal) {
+  for (const group of groups) {
+    try {
+      process.kill(-group, signal);
+    } catch {
+      // already gone
+    }
+  }
+}
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => {
-    for (const child of running) {
-      try {
-        process.kill(-child.pid, 'SIGTERM');
-      } catch {
-        // already gone
-      }
-    }
-    process.exit(130);
+    // Each file is asked to end first (its environment removes its folders); what is left after
+    // a few seconds is killed.
+    signalGroups('SIGTERM');
+    setTimeout(() => {
+      signalGroups('SIGKILL');
+      process.exit(130);
+    }, 5000);
   });
 }
 

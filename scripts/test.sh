@@ -48,7 +48,16 @@ rm -rf "$logs" && mkdir -p "$logs"
 # Ctrl+C, CI's time limit) ends all of it.
 background=()
 stop_background() {
+  local pid waited=0
   for pid in "${background[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+  # The end-to-end runner gives its files a few seconds to end before it kills them.
+  for pid in "${background[@]}"; do
+    while kill -0 -- "-$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  done
 }
 trap stop_background EXIT
 trap 'exit 130' INT TERM
@@ -124,21 +133,25 @@ cpp_and_unit_tests() {
   step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side)"
   ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs"
   step "UI unit tests"
-  cd ui && TZ=Asia/Colombo npx vitest run
+  cd ui && npx vitest run
 }
 export jobs
 export -f cpp_and_unit cpp_and_unit_tests
-in_background cpp 10 bash -euo pipefail -c cpp_and_unit
+in_background cpp-and-unit 10 bash -euo pipefail -c cpp_and_unit
 
 finish ui-build
 if [[ " ${failed[*]} " == *" ui-build "* ]]; then
   echo "== no end-to-end tests without the UI build"
 else
   step "end-to-end tests"
-  scripts/e2e.mjs || failed+=(end-to-end)
+  # In the background and waited for, so that a stop while it runs ends it with the rest.
+  setsid scripts/e2e.mjs &
+  e2e_pid=$!
+  background+=("$e2e_pid")
+  wait "$e2e_pid" || failed+=(end-to-end)
 fi
 
-finish cpp
+finish cpp-and-unit
 finish ui-lint
 step "done"
 if [ "${#failed[@]}" -gt 0 ]; then

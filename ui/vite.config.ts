@@ -16,8 +16,29 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'lint/**/*.test.js'],
     // The deployment settings the unit tests build on.
     env: { VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
+    projects: [
+      {
+        // The program runs only on the organisation's clock (the time-zone gate holds it there),
+        // so the tests run on it too, whatever zone the shell that starts them is in.
+        extends: true,
+        test: {
+          name: 'colombo',
+          include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'lint/**/*.test.js'],
+          env: { TZ: 'Asia/Colombo' },
+        },
+      },
+      {
+        // What must not depend on the system's zone (the date keys, the clocks and the day's
+        // edges built on them) is tried again on a system clock set elsewhere.
+        extends: true,
+        test: {
+          name: 'utc',
+          include: ['src/**/*.zones.test.ts', 'src/**/*.zones.test.tsx'],
+          env: { TZ: 'UTC' },
+        },
+      },
+    ],
   },
 });

@@ -1,5 +1,6 @@
-// A fixed pool of worker threads. The pool is never destroyed: its threads end with the process,
-// like the tasks on it (the screenshot loop runs for the life of the process).
+// A fixed pool of worker threads and the lanes beside it. None is ever destroyed: their threads
+// end with the process, like the tasks on them (the screenshot loop runs for the life of the
+// process).
 #include "common/runtime.h"
 
 #include <algorithm>
@@ -64,8 +65,13 @@ class Pool {
 };
 
 Pool& pool() {
-  // Leaked on purpose: joining workers at exit would wait for the never-ending screenshot loop.
+  // Leaked on purpose, like the lanes: joining workers at exit could wait on a task without end.
   static Pool* instance = new Pool(std::max(4u, std::thread::hardware_concurrency()));
+  return *instance;
+}
+
+Pool& lifelong_lane() {
+  static Pool* instance = new Pool(1);
   return *instance;
 }
 
@@ -82,6 +88,8 @@ Pool& file_lane() {
 }  // namespace
 
 void spawn(std::function<void()> task) { pool().push(std::move(task)); }
+
+void spawn_lifelong_task(std::function<void()> task) { lifelong_lane().push(std::move(task)); }
 
 void spawn_keyring_task(std::function<void()> task) { keyring_lane().push(std::move(task)); }
 

@@ -1,5 +1,6 @@
 // The asynchronous runtime: a small pool of worker threads created on first use. Blocking work
-// (HTTP requests, the screenshot loop, start_screenshot_loop) runs here and posts its result back.
+// (bridge decodes, report saves, the updater's steps) runs here and posts its result back; HTTP
+// transfers wait on the transfer thread of net/http_client.h instead, holding none of these.
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,11 @@ namespace vz::runtime {
 // Queues `task` on a worker thread. The pool is created by the first call and lives as long as
 // the process; tasks still queued or running when the process exits end with it.
 void spawn(std::function<void()> task);
+
+// Runs `task` on a thread of its own beside the pool, for the task that lasts as long as the
+// process (the screenshot loop), which would otherwise keep one of the pool's threads for good.
+// A second task given here would wait for the first to end.
+void spawn_lifelong_task(std::function<void()> task);
 
 // Queues `task` on the keyring's own worker thread: keyring calls (the Secret Service may take
 // seconds, or hang until its time-out) run one at a time in the order queued, so they hold back

@@ -1,12 +1,13 @@
-// The HTTP plugin: the UI's requests made on libcurl off the main thread, held to the allow list.
+// The HTTP plugin: the UI's requests made on libcurl's transfer thread, held to the allow list;
+// "cancel" ends a request the page has given up, "cancel_body" drops a reply body held for it.
 #include <cstdint>
 #include <memory>
 
 #include "common/base64.h"
-#include "common/runtime.h"
 #include "framework/plugins.h"
 #include "framework/reply_bodies.h"
 #include "net/http_client.h"
+#include "net/page_transfers.h"
 #include "net/terminal_scope.h"
 
 namespace vz::framework {
@@ -20,7 +21,17 @@ struct FetchArgs {
   HttpRequest request;
   // The page says the request is for the attendance-terminal server.
   bool terminal = false;
+  // The page's name for the request, by which it may cancel it; empty: none.
+  std::string name;
 };
+
+// The text under `key` of the call's arguments, if it is one.
+std::optional<std::string> text_arg(const std::optional<Json>& args, const char* key) {
+  if (!args || !args->is_object()) return std::nullopt;
+  auto it = args->find(key);
+  if (it == args->end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
 
 Result<FetchArgs> read_request(const std::optional<Json>& args) {
   if (!args || !args->is_object()) return fail("invalid fetch arguments");
@@ -65,7 +76,29 @@ Result<FetchArgs> read_request(const std::optional<Json>& args) {
     request.body = std::move(*body);
   }
   out.terminal = a.contains("scope") && a["scope"] == "terminal";
+  if (auto name = text_arg(args, "requestId")) out.name = std::move(*name);
   return out;
+}
+
+// Answers the page's fetch with the response: a small body inside the answer, a large one held
+// for the page to read under the app scheme. On the transfer thread: nothing here waits.
+void answer_fetch(ReplyChannel& reply, Result<HttpResponse> response) {
+  if (!response) return reply.reject(response.error());
+  Json headers = Json::array();
+  for (const auto& [name, value] : response->headers) headers.push_back({name, value});
+  Json out = Json::object();
+  out["status"] = response->status;
+  out["statusText"] = response->status_text;
+  out["headers"] = std::move(headers);
+  if (response->body.size() <= kInlineBodyBytes) {
+    out["body"] = base64_encode(response->body);
+  } else {
+    std::string path =
+        hold_reply_body(HeldBody{std::move(response->body), std::move(response->body_share)});
+    if (path.empty()) return reply.reject("the reply body cannot be held for the page");
+    out["bodyPath"] = std::move(path);
+  }
+  reply.resolve(out);
 }
 
 class HttpPlugin final : public Plugin {
@@ -78,6 +111,26 @@ class HttpPlugin final : public Plugin {
   std::string_view name() const override { return "http"; }
 
   bool handle(std::string_view command, CommandCall& call) override {
+    if (command == "cancel") {
+      auto name = text_arg(call.args, "requestId");
+      if (!name) {
+        call.reply.reject("invalid args `requestId` for command `cancel`");
+        return true;
+      }
+      transfers_->cancel(*name);
+      call.reply.resolve_null();
+      return true;
+    }
+    if (command == "cancel_body") {
+      auto path = text_arg(call.args, "bodyPath");
+      if (!path) {
+        call.reply.reject("invalid args `bodyPath` for command `cancel_body`");
+        return true;
+      }
+      if (auto body = take_reply_body(*path)) release_reply_body(std::move(*body));
+      call.reply.resolve_null();
+      return true;
+    }
     if (command != "fetch") return false;
     auto fetch = read_request(call.args);
     if (!fetch) {
@@ -91,31 +144,14 @@ class HttpPlugin final : public Plugin {
       call.reply.reject(scope.error());
       return true;
     }
-    std::shared_ptr<const AllowList> list = *scope == terminal_.get() ? terminal_ : allow_;
+    const bool terminal = *scope == terminal_.get();
     fetch->request.budget = budget_;
-    runtime::spawn([list = std::move(list), request = std::move(fetch->request),
-                    reply = std::move(call.reply)]() mutable {
-      auto response = perform_http(std::move(request), list.get());
-      if (!response) {
-        reply.reject(response.error());
-        return;
-      }
-      Json headers = Json::array();
-      for (const auto& [name, value] : response->headers) headers.push_back({name, value});
-      Json out = Json::object();
-      out["status"] = response->status;
-      out["statusText"] = response->status_text;
-      out["headers"] = std::move(headers);
-      if (response->body.size() <= kInlineBodyBytes) {
-        out["body"] = base64_encode(response->body);
-      } else {
-        std::string path =
-            hold_reply_body(HeldBody{std::move(response->body), std::move(response->body_share)});
-        if (path.empty()) return reply.reject("the reply body cannot be held for the page");
-        out["bodyPath"] = std::move(path);
-      }
-      reply.resolve(out);
-    });
+    transfers_->start(std::move(fetch->name),
+                      terminal ? TransferScope::terminal : TransferScope::general,
+                      std::move(fetch->request), terminal ? terminal_ : allow_,
+                      [reply = std::move(call.reply)](Result<HttpResponse> response) mutable {
+                        answer_fetch(reply, std::move(response));
+                      });
     return true;
   }
 
@@ -124,6 +160,7 @@ class HttpPlugin final : public Plugin {
   std::shared_ptr<const AllowList> terminal_;
   // Shared by every reply of the plugin.
   std::shared_ptr<ReplyBudget> budget_;
+  std::shared_ptr<PageTransfers> transfers_ = PageTransfers::create(kPageTransferSlots);
 };
 
 }  // namespace

@@ -1,12 +1,18 @@
-// libcurl transfers with redirects followed by hand.
+// libcurl transfers on one multi handle, with redirects followed by hand.
 #include "net/http_client.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
 
 namespace vz {
 namespace {
@@ -131,17 +137,41 @@ struct Attempt {
   std::string redirect_url;
 };
 
-Result<Attempt> attempt(const HttpRequest& request) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return fail("unable to create an HTTP transfer");
-  CURL* c = curl.get();
+// One request from its start to its answer, across its redirects. Lives on the transfer thread.
+struct Transfer {
+  TransferId id = 0;
+  HttpRequest request;
+  std::shared_ptr<const AllowList> allow;
+  HttpDone done;
+  ParsedUrl current;
+  int hop = 0;
+  // The attempt under way: one URL, one easy handle.
+  std::unique_ptr<CURL, CurlDeleter> curl;
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  bool attached = false;  // on the multi handle
   Attempt out;
-  if (request.budget) out.share = std::make_shared<BudgetShare>(request.budget);
-  BodyState body{c, &out.body, &request.on_data, request.max_body_bytes, out.share.get()};
+  BodyState body;
+  char error[CURL_ERROR_SIZE] = {0};
+};
+
+// Sets up `t`'s next attempt on a fresh easy handle, for `t.request` as it now stands.
+Status prepare_attempt(Transfer& t) {
+  const HttpRequest& request = t.request;
+  t.curl.reset(curl_easy_init());
+  if (!t.curl) return fail("unable to create an HTTP transfer");
+  CURL* c = t.curl.get();
+  t.out = Attempt{};
+  if (request.budget) t.out.share = std::make_shared<BudgetShare>(request.budget);
+  t.body = BodyState{c, &t.out.body, &request.on_data, request.max_body_bytes, t.out.share.get()};
+  t.error[0] = '\0';
+  curl_easy_setopt(c, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // Every request on a connection of its own, as when each had a client of its own: the multi
+  // handle would otherwise keep connections open between transfers and hand them on.
+  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connect_timeout_ms);
   if (request.stall_timeout_s > 0) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -152,9 +182,9 @@ Result<Attempt> attempt(const HttpRequest& request) {
   if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t.body);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &out.head);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t.out.head);
 
   const std::string& method = request.method;
   if (method == "GET") {
@@ -169,7 +199,7 @@ Result<Attempt> attempt(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
 
-  std::unique_ptr<curl_slist, SlistDeleter> list;
+  t.headers.reset();
   bool has_expect = false;
   for (const auto& [name, value] : request.headers) {
     if (name.find_first_of("\r\n:") != std::string::npos ||
@@ -178,25 +208,194 @@ Result<Attempt> attempt(const HttpRequest& request) {
     }
     if (iequals(name, "expect")) has_expect = true;
     std::string line = value.empty() ? name + ";" : name + ": " + value;
-    list.reset(curl_slist_append(list.release(), line.c_str()));
+    t.headers.reset(curl_slist_append(t.headers.release(), line.c_str()));
   }
-  if (!has_expect) list.reset(curl_slist_append(list.release(), "Expect:"));
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+  if (!has_expect) t.headers.reset(curl_slist_append(t.headers.release(), "Expect:"));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers.get());
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, t.error);
+  return ok_status();
+}
 
-  char error[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  CURLcode code = curl_easy_perform(c);
-  if (body.too_large) return fail(body_too_large_text(request.max_body_bytes));
-  if (body.over_budget) return fail(replies_in_flight_text(request.budget->bound()));
+// What an ended attempt means: the answer, an error, or the next URL to ask (Unit).
+using Outcome = std::variant<HttpResponse, Error, Unit>;
+
+Outcome attempt_ended(Transfer& t, CURLcode code) {
+  HttpRequest& request = t.request;
+  if (t.body.too_large) return fail(body_too_large_text(request.max_body_bytes));
+  if (t.body.over_budget) return fail(replies_in_flight_text(request.budget->bound()));
   if (code != CURLE_OK) {
-    return fail(error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(code)));
+    return fail(t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code)));
   }
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+  Attempt& a = t.out;
+  curl_easy_getinfo(t.curl.get(), CURLINFO_RESPONSE_CODE, &a.status);
   char* location = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-    out.redirect_url = location;
+  if (curl_easy_getinfo(t.curl.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    a.redirect_url = location;
   }
-  return out;
+  const bool redirect = (a.status == 301 || a.status == 302 || a.status == 303 || a.status == 307 ||
+                         a.status == 308) &&
+                        !a.redirect_url.empty();
+  if (!redirect || !request.follow_redirects) {
+    HttpResponse response;
+    response.status = a.status;
+    response.status_text = std::move(a.head.status_text);
+    response.headers = std::move(a.head.headers);
+    response.body = std::move(a.body);
+    response.body_share = std::move(a.share);
+    response.url = request.url;
+    return response;
+  }
+  if (t.hop >= request.max_redirects) return fail("too many redirects");
+  auto next = parse_http_url(a.redirect_url);
+  if (!next) return fail("invalid redirect URL: " + a.redirect_url);
+  if (request.https_only && next->scheme != "https") {
+    return fail("only https is allowed: " + a.redirect_url);
+  }
+  if (t.allow && !t.allow->allows(*next)) return fail(url_not_allowed_text(a.redirect_url));
+  if (url_origin(*next) != url_origin(t.current)) {
+    drop_header(request.headers, "authorization");
+    drop_header(request.headers, "cookie");
+  }
+  // As browsers do: 303, and 301/302 after a POST, continue as a GET without the body.
+  if (a.status == 303 || ((a.status == 301 || a.status == 302) && request.method == "POST")) {
+    if (request.method != "HEAD") request.method = "GET";
+    request.body.clear();
+    drop_header(request.headers, "content-type");
+    drop_header(request.headers, "content-length");
+  }
+  request.url = a.redirect_url;
+  t.current = std::move(*next);
+  ++t.hop;
+  return Unit{};
+}
+
+// The transfer thread: one multi handle drives every transfer. Other threads only queue starts
+// and cancels and wake it. Never destroyed: transfers under way when the process ends end with it.
+class Engine {
+ public:
+  Engine() : multi_(curl_multi_init()) {
+    thread_ = std::thread([this] { run(); });
+  }
+
+  TransferId start(HttpRequest request, std::shared_ptr<const AllowList> allow, HttpDone done) {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->allow = std::move(allow);
+    t->done = std::move(done);
+    TransferId id = 0;
+    {
+      std::lock_guard lock(mutex_);
+      id = t->id = next_id_++;
+      starts_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+    return id;
+  }
+
+  void cancel(TransferId id) {
+    {
+      std::lock_guard lock(mutex_);
+      cancels_.push_back(id);
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::deque<std::unique_ptr<Transfer>> starts;
+      std::vector<TransferId> cancels;
+      {
+        std::lock_guard lock(mutex_);
+        starts.swap(starts_);
+        cancels.swap(cancels_);
+      }
+      // Starts first: a cancel always follows the start of its transfer.
+      for (auto& t : starts) begin(std::move(t));
+      for (TransferId id : cancels) {
+        auto it = live_.find(id);
+        if (it != live_.end()) finish(it->second.get(), fail(std::string(kTransferCancelled)));
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        // The message does not outlive the removal of its handle.
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+        curl_multi_remove_handle(multi_, easy);
+        t->attached = false;
+        Outcome outcome = attempt_ended(*t, code);
+        if (std::holds_alternative<Unit>(outcome)) {
+          next_attempt(t);
+        } else if (auto* response = std::get_if<HttpResponse>(&outcome)) {
+          finish(t, std::move(*response));
+        } else {
+          finish(t, std::move(std::get<Error>(outcome)));
+        }
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void begin(std::unique_ptr<Transfer> owned) {
+    Transfer* t = owned.get();
+    live_.emplace(t->id, std::move(owned));
+    const HttpRequest& request = t->request;
+    auto current = parse_http_url(request.url);
+    if (!current) return finish(t, fail("invalid URL: " + request.url));
+    if (request.https_only && current->scheme != "https") {
+      return finish(t, fail("only https is allowed: " + request.url));
+    }
+    if (t->allow && !t->allow->allows(*current)) {
+      return finish(t, fail(url_not_allowed_text(request.url)));
+    }
+    t->current = std::move(*current);
+    next_attempt(t);
+  }
+
+  void next_attempt(Transfer* t) {
+    Status prepared = prepare_attempt(*t);
+    if (!prepared) return finish(t, std::move(prepared).take_error());
+    if (curl_multi_add_handle(multi_, t->curl.get()) != CURLM_OK) {
+      return finish(t, fail("unable to start an HTTP transfer"));
+    }
+    t->attached = true;
+  }
+
+  // Ends `t` with `result`: its handle leaves the multi handle, then its `done` runs.
+  void finish(Transfer* t, Result<HttpResponse> result) {
+    auto it = live_.find(t->id);
+    std::unique_ptr<Transfer> owned = std::move(it->second);
+    live_.erase(it);
+    if (owned->attached) curl_multi_remove_handle(multi_, owned->curl.get());
+    owned->curl.reset();
+    HttpDone done = std::move(owned->done);
+    owned.reset();
+    try {
+      done(std::move(result));
+    } catch (...) {
+      // Nothing a caller's answer throws may end the transfer thread.
+    }
+  }
+
+  CURLM* const multi_;
+  std::mutex mutex_;
+  TransferId next_id_ = 1;                                // under mutex_
+  std::deque<std::unique_ptr<Transfer>> starts_;          // under mutex_
+  std::vector<TransferId> cancels_;                       // under mutex_
+  std::map<TransferId, std::unique_ptr<Transfer>> live_;  // the transfer thread only
+  std::thread thread_;
+};
+
+Engine& engine() {
+  global_init();
+  // Leaked on purpose, like the runtime's pool: its thread ends with the process.
+  static Engine* instance = new Engine();
+  return *instance;
 }
 
 }  // namespace
@@ -216,52 +415,21 @@ std::string url_not_allowed_text(std::string_view url) {
   return "url not allowed on the configured scope: " + std::string(url);
 }
 
+TransferId start_http(HttpRequest request, std::shared_ptr<const AllowList> allow, HttpDone done) {
+  return engine().start(std::move(request), std::move(allow), std::move(done));
+}
+
+void cancel_http(TransferId id) { engine().cancel(id); }
+
 Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow) {
-  global_init();
-  auto current = parse_http_url(request.url);
-  if (!current) return fail("invalid URL: " + request.url);
-  if (request.https_only && current->scheme != "https") {
-    return fail("only https is allowed: " + request.url);
-  }
-  if (allow && !allow->allows(*current)) return fail(url_not_allowed_text(request.url));
-  for (int hop = 0;; ++hop) {
-    auto result = attempt(request);
-    if (!result) return std::move(result).take_error();
-    Attempt& a = *result;
-    const bool redirect = (a.status == 301 || a.status == 302 || a.status == 303 ||
-                           a.status == 307 || a.status == 308) &&
-                          !a.redirect_url.empty();
-    if (!redirect || !request.follow_redirects) {
-      HttpResponse response;
-      response.status = a.status;
-      response.status_text = std::move(a.head.status_text);
-      response.headers = std::move(a.head.headers);
-      response.body = std::move(a.body);
-      response.body_share = std::move(a.share);
-      response.url = request.url;
-      return response;
-    }
-    if (hop >= request.max_redirects) return fail("too many redirects");
-    auto next = parse_http_url(a.redirect_url);
-    if (!next) return fail("invalid redirect URL: " + a.redirect_url);
-    if (request.https_only && next->scheme != "https") {
-      return fail("only https is allowed: " + a.redirect_url);
-    }
-    if (allow && !allow->allows(*next)) return fail(url_not_allowed_text(a.redirect_url));
-    if (url_origin(*next) != url_origin(*current)) {
-      drop_header(request.headers, "authorization");
-      drop_header(request.headers, "cookie");
-    }
-    // As browsers do: 303, and 301/302 after a POST, continue as a GET without the body.
-    if (a.status == 303 || ((a.status == 301 || a.status == 302) && request.method == "POST")) {
-      if (request.method != "HEAD") request.method = "GET";
-      request.body.clear();
-      drop_header(request.headers, "content-type");
-      drop_header(request.headers, "content-length");
-    }
-    request.url = a.redirect_url;
-    current = std::move(next);
-  }
+  // Held by the answer too: the waiting thread may go on the moment the value is set.
+  auto answer = std::make_shared<std::promise<Result<HttpResponse>>>();
+  auto future = answer->get_future();
+  // `allow` outlives the transfer: this call waits for its end.
+  std::shared_ptr<const AllowList> borrowed(std::shared_ptr<const AllowList>(), allow);
+  start_http(std::move(request), std::move(borrowed),
+             [answer](Result<HttpResponse> result) { answer->set_value(std::move(result)); });
+  return future.get();
 }
 
 }  // namespace vz

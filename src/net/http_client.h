@@ -1,8 +1,11 @@
-// One HTTP request over libcurl, blocking; run it on a worker thread. Redirects are followed by
-// hand so that every target is checked against the allow list again, or not at all.
+// HTTP requests over libcurl. Every transfer runs on libcurl's multi interface, driven by one
+// thread of its own, so a transfer waiting on a slow peer holds no thread of the runtime's pool.
+// Redirects are followed by hand so that every target is checked against the allow list again,
+// or not at all.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,9 +67,24 @@ struct HttpResponse {
   std::shared_ptr<BudgetShare> body_share = nullptr;
 };
 
-// Performs `request`. With `allow` set, the first URL and every redirect target must be on it;
-// a refused URL fails before any connection. `Authorization` is dropped when a redirect changes
-// the origin. Errors are the transport's text ("url not allowed: ...", curl's error text).
+// The error of a transfer ended by cancel_http.
+inline constexpr std::string_view kTransferCancelled = "the request was cancelled";
+
+using HttpDone = std::function<void(Result<HttpResponse>)>;
+using TransferId = std::uint64_t;
+
+// Starts `request` and gives its id at once. With `allow` set, the first URL and every redirect
+// target must be on it; a refused URL fails before any connection. `Authorization` is dropped
+// when a redirect changes the origin. `done` runs exactly once, on the transfer thread, with the
+// response or the error (the transport's text: "url not allowed: ...", curl's error text); it
+// must not wait, and never calls perform_http. `on_data` runs on the transfer thread too.
+TransferId start_http(HttpRequest request, std::shared_ptr<const AllowList> allow, HttpDone done);
+
+// Ends the transfer `id` at once, whatever it is doing; its `done` runs with kTransferCancelled.
+// Nothing happens when it has ended already. Never waits.
+void cancel_http(TransferId id);
+
+// Performs `request` as start_http does and waits for its end on the calling thread.
 Result<HttpResponse> perform_http(HttpRequest request, const AllowList* allow);
 
 // Header names (and other ASCII words) compared without regard to case.

@@ -108,22 +108,38 @@ describe('biometric attendance module', () => {
   it('refreshes every 30 s and synchronises on the interval while connected', async () => {
     backend.state.biometric.trusted.set('install-e2e', { secret: 'secret-e2e', device_name: 'x', email: 'hr@veraro.test' });
     backend.state.biometric.settings.sync_interval_minutes = 2;
+    // The run after the reconnection answered slowly, as on a busy machine.
+    backend.fail({ method: 'GET', path: '/biometric/provisioning/pending', delayMs: 1500, times: 1 });
     const credential = JSON.stringify({ installation_id: 'install-e2e', connector_secret: 'secret-e2e' });
     const ui = await openBiometric(browser, backend, terminal, { keyring: credential });
     const { page } = ui;
     const count = (path) => backend.requests().filter((r) => r.path === path).length;
+    const paths = () => backend.requests().map((r) => r.path);
+    const deadline = 60_000;
     try {
-      await advanceUntil(page, () => ingests().length === 1, 'the run after the reconnection');
+      // The page's clock stands still at the moment the connection set its timers until the run
+      // after it has ended with its overview reload: every figure below counts from there.
+      await waitUntil(() => {
+        const seen = paths();
+        const ingest = seen.indexOf('/biometric/local-connector/ingest');
+        return ingest >= 0 && seen.lastIndexOf('/biometric/overview') > ingest;
+      }, 'the run after the reconnection and the overview it reloads', deadline);
       const overviews = count('/biometric/overview');
       const summaries = count('/biometric/summaries');
+      const refreshed = (n) => () => count('/biometric/overview') >= overviews + n && count('/biometric/summaries') >= summaries + n;
       await page.clock.runFor(30_000);
-      await waitUntil(() => count('/biometric/overview') === overviews + 1 && count('/biometric/summaries') === summaries + 1, 'one refresh each');
+      await waitUntil(refreshed(1), 'one refresh each', deadline);
       await page.clock.runFor(89_000);
-      await new Promise((resolve) => setTimeout(resolve, 200));
-      assert.equal(ingests().length, 1, 'no timed run before two minutes');
+      await waitUntil(refreshed(3), 'the refreshes at 60 and 90 s', deadline);
+      // A run begins by asking for the employees waiting to be provisioned.
+      assert.deepEqual(
+        [count('/biometric/overview') - overviews, count('/biometric/summaries') - summaries, count('/biometric/provisioning/pending'), ingests().length],
+        [3, 3, 1, 1],
+        'three refreshes each and no timed run before two minutes',
+      );
       await page.clock.runFor(1_000);
-      await waitUntil(() => ingests().length === 2, 'the timed run');
-      assert.equal(count('/biometric/overview') >= overviews + 4, true);
+      await waitUntil(() => ingests().length === 2, 'the timed run', deadline);
+      await waitUntil(refreshed(4), 'the refresh at two minutes', deadline);
     } finally {
       await ui.close();
     }

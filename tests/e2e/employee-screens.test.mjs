@@ -15,6 +15,20 @@ async function openManualHoursForm(page) {
   return page.getByRole('dialog', { name: 'Log Manual Hours' });
 }
 
+// Chooses a picture of `bytes` zero bytes made in the page: sending megabytes through the
+// browser's protocol can take longer than an action may on a busy machine.
+async function chooseBlankPicture(input, name, bytes) {
+  await input.evaluate(
+    (element, [fileName, size]) => {
+      const chosen = new DataTransfer();
+      chosen.items.add(new File([new Uint8Array(size)], fileName, { type: 'image/png' }));
+      element.files = chosen.files;
+      element.dispatchEvent(new Event('change', { bubbles: true }));
+    },
+    [name, bytes],
+  );
+}
+
 async function openProfileEditor(page) {
   await page.getByRole('button', { name: 'Profile menu' }).click();
   await page.getByRole('menuitem', { name: 'Settings' }).click();
@@ -349,7 +363,7 @@ describe('employee console: screens', () => {
       const { page } = ui;
       const dialog = await openProfileEditor(page);
       const file = dialog.getByLabel('Profile picture file');
-      await file.setInputFiles({ name: 'big.png', mimeType: 'image/png', buffer: Buffer.alloc(3 * 1024 * 1024) });
+      await chooseBlankPicture(file, 'big.png', 3 * 1024 * 1024);
       await dialog.getByText('Image size must be less than 2MB').waitFor();
       await file.setInputFiles({ name: 'cv.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF') });
       await dialog.getByText('Please select an image file').waitFor();
@@ -382,8 +396,7 @@ describe('employee console: screens', () => {
       assert.match(save.body, /name="joining_date"\r\n\r\n2025-01-06\r\n/);
       assert.match(save.body, /name="profile_image"; filename="me.png"/);
       assert.match(backend.state.findUser(employee).profile_image_url, /^\/uploads\//);
-      await ui.advance(1500, 500);
-      await waitUntil(async () => (await dialog.count()) === 0, 'the editor to close');
+      await ui.advanceUntil(async () => (await dialog.count()) === 0, 'the editor to close');
       await page.getByRole('button', { name: 'Profile menu' }).getByRole('img', { name: 'Profile' }).waitFor();
     } finally {
       await ui.close();

@@ -44,22 +44,38 @@ function seedStorageScript(items) {
   for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
 }
 
+// The stand-in's requests under way, by the page's name for each, so that the page can end them
+// as it ends the host's.
+const inFlight = new Map();
+
 async function httpFetch(args) {
   const headers = new Headers();
   for (const [name, value] of args.headers ?? []) headers.append(name, value);
-  let response;
+  const controller = new AbortController();
+  if (typeof args.requestId === 'string') inFlight.set(args.requestId, controller);
   try {
-    response = await fetch(args.url, {
-      method: args.method,
-      headers,
-      body: args.body ? Buffer.from(args.body, 'base64') : undefined,
-      redirect: args.followRedirects === false ? 'manual' : 'follow',
-    });
-  } catch (error) {
-    throw `error sending request for url (${args.url}): ${error.cause?.code ?? error.message}`;
+    let response;
+    try {
+      response = await fetch(args.url, {
+        method: args.method,
+        headers,
+        body: args.body ? Buffer.from(args.body, 'base64') : undefined,
+        redirect: args.followRedirects === false ? 'manual' : 'follow',
+        signal: controller.signal,
+      });
+    } catch (error) {
+      throw `error sending request for url (${args.url}): ${error.cause?.code ?? error.message}`;
+    }
+    const body = Buffer.from(await response.arrayBuffer()).toString('base64');
+    return { status: response.status, statusText: response.statusText, headers: [...response.headers], body };
+  } finally {
+    if (inFlight.get(args.requestId) === controller) inFlight.delete(args.requestId);
   }
-  const body = Buffer.from(await response.arrayBuffer()).toString('base64');
-  return { status: response.status, statusText: response.statusText, headers: [...response.headers], body };
+}
+
+function cancelFetch({ requestId }) {
+  inFlight.get(requestId)?.abort();
+  return null;
 }
 
 export const acceptedTerms = { veraro_zuzova_terms_acceptance: JSON.stringify({ version: '2026-07-12', accepted_at: '2026-07-12T00:00:00.000Z' }) };
@@ -77,6 +93,9 @@ export function createHost(commands = {}) {
   };
   host.handlers = {
     'plugin:http|fetch': httpFetch,
+    'plugin:http|cancel': cancelFetch,
+    // The stand-in holds no body for the page.
+    'plugin:http|cancel_body': () => null,
     'plugin:app|version': () => '0.2.0',
     'plugin:updater|check': () => null,
     get_full_device_info: () => ({

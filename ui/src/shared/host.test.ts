@@ -45,4 +45,61 @@ describe('hostFetch', () => {
     controller.abort();
     await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
   });
+
+  // A host whose fetch answers only when the test says so; every call is recorded.
+  function slowHost() {
+    const calls: Array<{ name: string; args: Record<string, unknown> }> = [];
+    let answer: (reply: unknown) => void = () => {};
+    window.__VZ_HOST__ = {
+      invoke: (name, args = {}) => {
+        calls.push({ name, args });
+        if (name !== 'plugin:http|fetch') return Promise.resolve(null);
+        return new Promise((resolve) => {
+          answer = resolve;
+        });
+      },
+      listen: () => () => {},
+    };
+    const held = { status: 200, statusText: 'OK', headers: [], bodyPath: '/.vz-reply/77' };
+    return { calls, answer: (reply: unknown = held) => answer(reply), namesOf: () => calls.map((c) => c.name) };
+  }
+
+  it('an abort ends the host transfer of that request', async () => {
+    const host = slowHost();
+    const controller = new AbortController();
+    const pending = hostFetch('http://127.0.0.1:81/x', { signal: controller.signal });
+    await vi.waitFor(() => expect(host.namesOf()).toEqual(['plugin:http|fetch']));
+    controller.abort();
+    await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
+    const requestId = host.calls[0].args.requestId;
+    expect(typeof requestId).toBe('string');
+    expect(host.calls[1]).toEqual({ name: 'plugin:http|cancel', args: { requestId } });
+  });
+
+  it('a held body that reaches the page after its abort is dropped on the host', async () => {
+    const host = slowHost();
+    const controller = new AbortController();
+    const pending = hostFetch('http://localhost:8000/employees', { signal: controller.signal });
+    await vi.waitFor(() => expect(host.namesOf()).toEqual(['plugin:http|fetch']));
+    controller.abort();
+    await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
+    host.answer();
+    await vi.waitFor(() => expect(host.calls.at(-1)).toEqual({ name: 'plugin:http|cancel_body', args: { bodyPath: '/.vz-reply/77' } }));
+  });
+
+  it('an abort while the held body is being fetched drops it on the host', async () => {
+    const host = slowHost();
+    vi.stubGlobal('fetch', (_path: string, init: RequestInit) => new Promise((_resolve, reject) => {
+      init.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+    }));
+    const controller = new AbortController();
+    const pending = hostFetch('http://localhost:8000/employees', { signal: controller.signal });
+    await vi.waitFor(() => expect(host.namesOf()).toEqual(['plugin:http|fetch']));
+    host.answer();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    controller.abort();
+    await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
+    expect(host.namesOf()).toEqual(['plugin:http|fetch', 'plugin:http|cancel_body']);
+    expect(host.calls[1].args).toEqual({ bodyPath: '/.vz-reply/77' });
+  });
 });

@@ -82,18 +82,39 @@ function abortError(): DOMException {
   return new DOMException('The request was aborted', 'AbortError');
 }
 
-// Settles with the plugin's answer, or rejects with an AbortError as soon as `signal` aborts
-// (the host's transfer then runs to its end and its answer is dropped).
-function untilAborted<T>(call: Promise<T>, signal: AbortSignal | null | undefined): Promise<T> {
+// Ends the host's transfer of a request the page no longer waits for.
+function cancelTransfer(requestId: string): void {
+  invoke('plugin:http|cancel', { requestId }).catch(() => {});
+}
+
+// Drops a reply body the host holds for a request the page no longer waits for.
+function dropHeldBody(reply: PluginResponse): void {
+  if (reply.bodyPath === undefined) return;
+  invoke('plugin:http|cancel_body', { bodyPath: reply.bodyPath }).catch(() => {});
+}
+
+// Settles with the plugin's answer, or rejects with an AbortError as soon as `signal` aborts:
+// the host's transfer is then ended, and an answer that comes all the same has its held body
+// dropped.
+function untilAborted(
+  call: Promise<PluginResponse>,
+  signal: AbortSignal | null | undefined,
+  requestId: string,
+): Promise<PluginResponse> {
   if (!signal) return call;
-  if (signal.aborted) return Promise.reject(abortError());
-  return new Promise<T>((resolve, reject) => {
-    const onAbort = () => reject(abortError());
+  return new Promise<PluginResponse>((resolve, reject) => {
+    let aborted = false;
+    const onAbort = () => {
+      aborted = true;
+      cancelTransfer(requestId);
+      reject(abortError());
+    };
     signal.addEventListener('abort', onAbort, { once: true });
     call.then(
       (value) => {
         signal.removeEventListener('abort', onAbort);
-        resolve(value);
+        if (aborted) dropHeldBody(value);
+        else resolve(value);
       },
       (error) => {
         signal.removeEventListener('abort', onAbort);
@@ -114,10 +135,14 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
   new Headers(init.headers).forEach((value, name) => headers.push([name, value]));
   const bytes = await bodyBytes(init.body);
   const followRedirects = init.redirect !== 'error' && init.redirect !== 'manual';
+  if (init.signal?.aborted) throw abortError();
+  // The name the host knows the request by, to end it on an abort.
+  const requestId = crypto.randomUUID();
   let reply: PluginResponse;
   try {
     reply = await untilAborted(
       invoke<PluginResponse>('plugin:http|fetch', {
+        requestId,
         method: (init.method ?? 'GET').toUpperCase(),
         url: String(input),
         headers,
@@ -128,6 +153,7 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
         ...(followRedirects ? {} : { followRedirects: false }),
       }),
       init.signal,
+      requestId,
     );
   } catch (error) {
     if (error instanceof DOMException && error.name === 'AbortError') throw error;
@@ -147,15 +173,24 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
 const heldBodyMark = { 'X-VZ-Held-Body': 'read' };
 
 // The reply's body as the Response takes it. A held body is handed on as the stream it is read
-// from, so the page holds no copy of it until whoever reads the Response does.
+// from, so the page holds no copy of it until whoever reads the Response does. An abort before
+// the host has handed the body over drops it there.
 async function replyBody(reply: PluginResponse, signal: AbortSignal | null | undefined): Promise<BodyInit> {
   if (reply.bodyPath === undefined) return fromBase64(reply.body ?? '') as BlobPart as BodyInit;
+  if (signal?.aborted) {
+    dropHeldBody(reply);
+    throw abortError();
+  }
+  const onAbort = () => dropHeldBody(reply);
+  signal?.addEventListener('abort', onAbort, { once: true });
   let held: Response;
   try {
     held = await fetch(reply.bodyPath, { cache: 'no-store', headers: heldBodyMark, ...(signal ? { signal } : {}) });
   } catch (error) {
     if (error instanceof DOMException && error.name === 'AbortError') throw error;
     throw new TypeError('The reply body could not be read');
+  } finally {
+    signal?.removeEventListener('abort', onAbort);
   }
   if (!held.ok || held.body === null) throw new TypeError('The reply body could not be read');
   return held.body;

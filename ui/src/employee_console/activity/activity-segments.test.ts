@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { profileImageUrl, screenshotUserName } from '../kit/profile';
-import { activeApplicationText, historyActivityRows, topApps } from './activity-segments';
+import { activeApplicationText, applyWindowSample, closeSegment, historyActivityRows, topApps } from './activity-segments';
 
 describe('active application text', () => {
   it.each([
@@ -8,6 +8,43 @@ describe('active application text', () => {
     ['y'.repeat(30), `Code – ${'y'.repeat(30)}`],
     ['', 'Code – '],
   ])('title of %i characters', (title, text) => expect(activeApplicationText('Code', title)).toBe(text));
+});
+
+// A segment is kept from 2 whole seconds on: a window in front for exactly 2 s is a row and is
+// sent; 1.999 s is a passing glance. Lengths are whole seconds, rounded down.
+describe('the 2-second rule', () => {
+  const startedAtMs = 1_783_000_000_000;
+  const opened = () => applyWindowSample({ rows: [], open: null }, 'Code', 'main.cpp', startedAtMs, 41);
+  const segment = (seconds: number) => ({ session_id: 41, app_name: 'Code', window_title: 'main.cpp', duration_seconds: seconds, is_idle: false });
+
+  it.each<[number, number | 'dropped']>([
+    [1999, 'dropped'],
+    [2000, 2],
+    [2999, 2],
+    [3000, 3],
+  ])('a window replaced after %i ms: %s', (ms, kept) => {
+    const next = applyWindowSample(opened(), 'Slack', 'general', startedAtMs + ms, 41);
+    expect(next.rows.map((row) => [row.app, row.durationSeconds])).toEqual(kept === 'dropped' ? [['Slack', 0]] : [['Slack', 0], ['Code', kept]]);
+    expect(next.closed).toEqual(kept === 'dropped' ? null : segment(kept));
+  });
+
+  it.each<[number, number, number | 'nothing']>([
+    [0, 0, 'nothing'],
+    [1999, 1, 'nothing'],
+    [2000, 2, 2],
+    [2999, 2, 2],
+  ])('a window closed by a stop after %i ms keeps its row at %i s and sends %s', (ms, shown, sent) => {
+    const closed = closeSegment(opened(), startedAtMs + ms, 41);
+    expect(closed.rows.map((row) => [row.app, row.durationSeconds])).toEqual([['Code', shown]]);
+    expect(closed.closed).toEqual(sent === 'nothing' ? null : segment(sent));
+    expect(closed.open).toBeNull();
+  });
+
+  it('keeps the row of a long enough segment but sends nothing without a session', () => {
+    const next = applyWindowSample(applyWindowSample({ rows: [], open: null }, 'Code', '', startedAtMs, null), 'Slack', '', startedAtMs + 2000, null);
+    expect(next.rows.map((row) => row.durationSeconds)).toEqual([0, 2]);
+    expect(next.closed).toBeNull();
+  });
 });
 
 describe('history rows', () => {

@@ -51,6 +51,29 @@ describe('employee search and directory filters', () => {
     expect(directoryList(people, accounts, shots, '').map((e) => e.id)).toEqual(ids);
   });
 
+  // HR and administrator accounts, active or not, show only under "All accounts".
+  const accounts: EmployeeRecord[] = [
+    { id: 1, name: 'Active Employee', email: 'active.employee@veraro.test' },
+    { id: 2, name: 'Former Employee', email: 'former.employee@veraro.test', account_role: 'employee', is_active: false },
+    { id: 3, name: 'Active HR', email: 'active.hr@veraro.test', account_role: 'hr' },
+    { id: 4, name: 'Former HR', email: 'former.hr@veraro.test', account_role: 'HR', is_active: false, screenshots_enabled: false },
+    { id: 5, name: 'Active Admin', email: 'active.admin@veraro.test', account_role: 'Admin' },
+    { id: 6, name: 'Former Admin', email: 'former.admin@veraro.test', account_role: 'admin', is_active: false, screenshots_enabled: false },
+    { id: 7, name: 'Unwatched Employee', email: 'unwatched.employee@veraro.test', account_role: 'employee', screenshots_enabled: false },
+  ];
+  it.each([
+    ['active', 'all', [1, 7]],
+    ['inactive', 'all', [2]],
+    ['all', 'all', [1, 2, 3, 4, 5, 6, 7]],
+    ['active', 'disabled', [7]],
+    ['inactive', 'disabled', []],
+    ['all', 'disabled', [4, 6, 7]],
+    ['inactive', 'enabled', [2]],
+    ['all', 'enabled', [1, 2, 3, 5]],
+  ] as const)('with staff accounts, accounts %s, screenshots %s: %j', (filter, shots, ids) => {
+    expect(directoryList(accounts, filter, shots, '').map((e) => e.id)).toEqual(ids);
+  });
+
   it('offers only active employees for HR access', () => {
     expect(hrCandidates(people).map((e) => e.id)).toEqual([1, 2, 12]);
   });

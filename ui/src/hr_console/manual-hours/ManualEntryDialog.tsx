@@ -5,7 +5,7 @@ import { EmployeeAvatar } from '../kit/EmployeeAvatar';
 import { FormField } from '../kit/FormField';
 import type { HrConsoleContext } from '../kit/console-context';
 import { employeeMatches } from '../kit/employee-search';
-import { entryDuration, hoursText, manualActivityTypes } from './manual-hours-rules';
+import { durationLine, manualActivityTypes } from './manual-hours-rules';
 import type { ManualHoursState } from './use-manual-hours';
 
 export function ManualEntryDialog({ ctx, panel }: { ctx: HrConsoleContext; panel: ManualHoursState }) {
@@ -19,7 +19,6 @@ export function ManualEntryDialog({ ctx, panel }: { ctx: HrConsoleContext; panel
     const all = ids.length > 0 && ids.every((id) => selected.includes(id));
     panel.editEntry({ selected: all ? selected.filter((id) => !ids.includes(id)) : [...new Set([...selected, ...ids])] });
   };
-  const duration = entryDuration(form.startTime, form.endTime);
   return (
     <Dialog
       title={editing ? 'Edit Manual Log Hours' : 'Manual Log Hours'}
@@ -90,7 +89,7 @@ export function ManualEntryDialog({ ctx, panel }: { ctx: HrConsoleContext; panel
             <input type="time" value={form.endTime} onChange={(event) => panel.editForm({ endTime: event.target.value })} />
           </FormField>
         </div>
-        <p className="hr-muted hr-small">{duration === null ? 'Select a valid time range' : `Duration: ${hoursText(duration)} hours per employee`}</p>
+        <p className="hr-muted hr-small">{durationLine(form.startTime, form.endTime)}</p>
         <FormField label="Activity Type" required>
           <select value={form.activityType} onChange={(event) => panel.editForm({ activityType: event.target.value })}>
             {manualActivityTypes.map((type) => (

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clockTime, entryDuration, filterManualHours, manualEntryBody, manualEntryErrors, manualHoursList, normalizeManualHoursEntry } from './manual-hours-rules';
+import { clockTime, durationLine, entryDuration, filterManualHours, manualEntryBody, manualEntryErrors, manualHoursList, normalizeManualHoursEntry } from './manual-hours-rules';
 
 const form = { date: '2026-12-16', startTime: '09:00', endTime: '10:00', activityType: 'Office Meeting', reason: 'Planning', notes: '' };
 
@@ -45,6 +45,23 @@ describe('the entry dialog', () => {
     ['everything missing', { ...form, date: '', startTime: '', endTime: '', reason: '  ' }, 0, { employees: 'Select at least one employee.', date: 'Select a work date.', startTime: 'Select a start time.', endTime: 'Select an end time.', reason: 'Enter a reason or description.' }],
   ])('%s', (_name, values, selected, errors) => {
     expect(manualEntryErrors(values, selected, false, today)).toEqual(errors);
+  });
+
+  it('refuses equal start and end times', () => {
+    expect(manualEntryErrors({ ...form, startTime: '09:00', endTime: '9:00' }, 1, false, today)).toEqual({ endTime: 'End time must be later than start time.' });
+  });
+
+  it.each([
+    ['09:00', '10:00', 'Duration: 1.00 hours per employee'],
+    ['09:00', '09:01', 'Duration: 0.02 hours per employee'],
+    ['00:00', '23:59', 'Duration: 23.98 hours per employee'],
+    ['09:00', '09:00', 'Select a valid time range'],
+    ['9:00', '09:00', 'Select a valid time range'],
+    ['10:00', '09:30', 'Select a valid time range'],
+    ['', '10:00', 'Select a valid time range'],
+    ['09:00', '', 'Select a valid time range'],
+  ])('the duration line of %s to %s: %s', (start, end, line) => {
+    expect(durationLine(start, end)).toBe(line);
   });
 
   it('needs no employee selection for an edit', () => {

@@ -136,3 +136,10 @@ export function manualEntryBody(form: ManualEntryForm) {
 }
 
 export const hoursText = (hours: number) => hours.toFixed(2);
+
+// The line under the times: the hours each selected employee gets, or a prompt while the range
+// is empty, backwards or incomplete.
+export function durationLine(startTime: string, endTime: string): string {
+  const duration = entryDuration(startTime, endTime);
+  return duration === null ? 'Select a valid time range' : `Duration: ${hoursText(duration)} hours per employee`;
+}

@@ -1,16 +1,14 @@
 // The console's sampler, screenshot feed and tracking engine over a fake world, with screenshots
-// off: the engine mounted and tracking (session 5), the sampler left for the test to mount.
+// off: `openedConsole` has the engine mounted with its first loads done and not tracking;
+// `trackingConsole` has it tracking (session 5). The sampler is left for the test to mount.
 import { vi } from 'vitest';
 import { ActivitySampler } from '../../activity/activity-sampler';
 import type { FakeWorld } from '../../kit/testing/fake-deps';
 import { ScreenshotFeed } from '../../screenshots/screenshot-feed';
 import { TrackingEngine } from '../../tracking/tracking-engine';
 
-export async function trackingConsole(world: FakeWorld, idleSeconds: () => number = () => 0) {
+export async function openedConsole(world: FakeWorld) {
   world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-  world.answer('startSession', { status: 200, body: { session_id: 5 } });
-  world.host('get_active_window_info', () => ['Code', 'main.cpp']);
-  world.host('get_idle_time', idleSeconds);
   const sampler = new ActivitySampler(world.deps, world.session);
   const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
   const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
@@ -20,6 +18,14 @@ export async function trackingConsole(world: FakeWorld, idleSeconds: () => numbe
   });
   engine.mount();
   await vi.advanceTimersByTimeAsync(0);
-  await engine.toggleTracking();
   return { sampler, feed, engine };
+}
+
+export async function trackingConsole(world: FakeWorld, idleSeconds: () => number = () => 0) {
+  world.answer('startSession', { status: 200, body: { session_id: 5 } });
+  world.host('get_active_window_info', () => ['Code', 'main.cpp']);
+  world.host('get_idle_time', idleSeconds);
+  const opened = await openedConsole(world);
+  await opened.engine.toggleTracking();
+  return opened;
 }

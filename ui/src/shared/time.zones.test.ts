@@ -8,8 +8,14 @@ import {
   toDateKey,
 } from './time';
 
-// Colombo is UTC+05:30: 18:30 UTC is midnight there.
+// These run twice, with the system clock on Colombo and on UTC: every helper gives the
+// organisation's calendar and clock whatever the system's zone. Colombo is UTC+05:30: 18:30 UTC
+// is midnight there.
 const spaces = (text: string) => text.replace(/\s/g, ' ');
+
+it('runs on the system zone its test project sets', () => {
+  expect(Intl.DateTimeFormat().resolvedOptions().timeZone).toBe(import.meta.env.TZ);
+});
 
 describe('toDateKey around midnight in Colombo', () => {
   it.each([

@@ -1,0 +1,100 @@
+#include "net/page_transfers.h"
+
+#include <algorithm>
+
+namespace vz {
+
+std::shared_ptr<PageTransfers> PageTransfers::create(TransferSlots slots) {
+  return std::shared_ptr<PageTransfers>(new PageTransfers(slots));
+}
+
+void PageTransfers::start(std::string name, TransferScope scope, HttpRequest request,
+                          std::shared_ptr<const AllowList> allow, HttpDone done) {
+  std::unique_lock lock(mutex_);
+  if (!name.empty() && by_name_.find(name) != by_name_.end()) {
+    lock.unlock();
+    done(fail(std::string(kTransferNameTaken)));
+    return;
+  }
+  const std::uint64_t key = next_key_++;
+  Entry& entry = entries_[key];
+  entry.name = std::move(name);
+  entry.scope = scope;
+  entry.request = std::move(request);
+  entry.allow = std::move(allow);
+  entry.done = std::move(done);
+  if (!entry.name.empty()) by_name_.emplace(entry.name, key);
+  Lane& own = lane(scope);
+  if (own.running < own.slots) {
+    ++own.running;
+    launch(key);
+  } else {
+    own.waiting.push_back(key);
+  }
+}
+
+void PageTransfers::launch(std::uint64_t key) {
+  Entry& entry = entries_.at(key);
+  // start_http only queues the transfer, so it is safe under the lock; its answer comes on the
+  // transfer thread, which takes the lock in turn.
+  entry.transfer = start_http(std::move(entry.request), std::move(entry.allow),
+                              [self = shared_from_this(), key](Result<HttpResponse> result) {
+                                self->ended(key, std::move(result));
+                              });
+}
+
+void PageTransfers::ended(std::uint64_t key, Result<HttpResponse> result) {
+  HttpDone done;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    done = std::move(it->second.done);
+    Lane& own = lane(it->second.scope);
+    if (!it->second.name.empty()) by_name_.erase(it->second.name);
+    entries_.erase(it);
+    --own.running;
+    while (own.running < own.slots && !own.waiting.empty()) {
+      const std::uint64_t next = own.waiting.front();
+      own.waiting.pop_front();
+      ++own.running;
+      launch(next);
+    }
+  }
+  done(std::move(result));
+}
+
+bool PageTransfers::cancel(std::string_view name) {
+  HttpDone done;
+  {
+    std::lock_guard lock(mutex_);
+    auto named = by_name_.find(name);
+    if (named == by_name_.end()) return false;
+    const std::uint64_t key = named->second;
+    Entry& entry = entries_.at(key);
+    if (entry.transfer != 0) {
+      // Its answer, the cancellation, comes through ended() like any other.
+      cancel_http(entry.transfer);
+      return true;
+    }
+    auto& waiting = lane(entry.scope).waiting;
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), key), waiting.end());
+    done = std::move(entry.done);
+    by_name_.erase(named);
+    entries_.erase(key);
+  }
+  done(fail(std::string(kTransferCancelled)));
+  return true;
+}
+
+std::size_t PageTransfers::running(TransferScope scope) const {
+  std::lock_guard lock(mutex_);
+  return lane(scope).running;
+}
+
+std::size_t PageTransfers::waiting(TransferScope scope) const {
+  std::lock_guard lock(mutex_);
+  return lane(scope).waiting.size();
+}
+
+}  // namespace vz
