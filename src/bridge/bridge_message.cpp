@@ -7,6 +7,8 @@
 
 namespace vz::bridge {
 
+static_assert(kMaxMessageDepth == kMaxJsonDepth, "the reader's bound is the bridge's");
+
 std::size_t nesting_depth(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
   std::size_t deepest = 0;
@@ -103,9 +105,31 @@ bool carries_secret(std::string_view text) {
   return false;
 }
 
+bool is_secret_command(std::string_view name) {
+  for (std::string_view secret : kSecretArgumentCommands) {
+    if (name == secret) return true;
+  }
+  return false;
+}
+
+// A repeated key at the top is refused: the reader would keep the last "name" while the choice of
+// the parse was made on the first, and a secret's message could then be read by the plain parse.
+// For the same reason a secret's command that comes in any other shape than the page's own (the
+// name first) is refused.
 Json parse_message(std::string_view text) {
-  if (!carries_secret(text)) return parse_json(text);
-  WipingJson parsed = parse_json_as<WipingJson>(text);
+  const JsonReadOptions options{.unique_top_level_keys = true};
+  if (!carries_secret(text)) {
+    Json parsed = parse_json_as<Json>(text, nullptr, options);
+    if (parsed.is_object()) {
+      auto name = parsed.find("name");
+      if (name != parsed.end() && name->is_string() &&
+          is_secret_command(name->get_ref<const std::string&>())) {
+        return Json(Json::value_t::discarded);
+      }
+    }
+    return parsed;
+  }
+  WipingJson parsed = parse_json_as<WipingJson>(text, nullptr, options);
   if (parsed.is_discarded()) return Json(Json::value_t::discarded);
   return plain_copy(parsed);
 }
@@ -142,6 +166,16 @@ Result<BridgeMessage> decode_message(std::string_view text, std::string_view sen
 
 bool is_app_page(std::string_view page_prefix, std::string_view uri) {
   return !page_prefix.empty() && uri.substr(0, page_prefix.size()) == page_prefix;
+}
+
+bool is_own_page_read(std::string_view page_prefix, std::optional<std::string_view> origin,
+                      std::optional<std::string_view> mark) {
+  if (page_prefix.empty() || mark != kHeldBodyMarkValue) return false;
+  if (!origin) return true;
+  // The origin is the page prefix without its closing slash.
+  std::string_view own = page_prefix;
+  if (own.back() == '/') own.remove_suffix(1);
+  return *origin == own;
 }
 
 }  // namespace vz::bridge

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,18 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit);
 // True when `uri` is a page of the application's own origin: it starts with `page_prefix`
 // ("app://localhost/").
 bool is_app_page(std::string_view page_prefix, std::string_view uri);
+
+// Whether a request under the app scheme is the app's own page reading a reply body the host
+// holds for it, from the request's Origin header and the page's mark (each absent or its value).
+// WebKit names no frame in such a request, and a read of the page's own origin carries no Origin;
+// so the page marks its reads with a header of its own, which no image, frame or form can carry,
+// and which a script of any other origin (a sandboxed frame's "null" included) can send only with
+// its Origin beside it.
+bool is_own_page_read(std::string_view page_prefix, std::optional<std::string_view> origin,
+                      std::optional<std::string_view> mark);
+
+// The header of that mark, and its value.
+inline constexpr char kHeldBodyMark[] = "X-VZ-Held-Body";
+inline constexpr std::string_view kHeldBodyMarkValue = "read";
 
 }  // namespace vz::bridge

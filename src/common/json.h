@@ -15,8 +15,9 @@ inline std::string to_compact_json(const Json& value) {
 }
 
 // Reads `text` as one JSON value in time proportional to its length; a discarded value
-// (`is_discarded()`) when it is not valid JSON, with the reader's text of the fault in `error`
-// when given. Use it for every text from outside the program.
+// (`is_discarded()`) when it is not valid JSON, nests deeper than 64 levels or has anything but
+// blanks after the value, with the reader's text of the fault (a few hundred bytes at most) in
+// `error` when given. Use it for every text from outside the program.
 Json parse_json(std::string_view text, std::string* error = nullptr);
 
 }  // namespace vz

@@ -2,7 +2,8 @@
 // inserts each member of an object with a search through the members before it, so an object of
 // n keys costs n²/2 key comparisons; this one appends the members in the order written and sorts
 // out repeated keys once per object, as the library would have kept them (the first one's place,
-// the last one's value).
+// the last one's value). Every text comes from outside, so the reader bounds what it may cost:
+// nesting, the length of its fault texts, and nothing at all after the value.
 #pragma once
 
 #include <algorithm>
@@ -17,13 +18,39 @@
 #include "common/json.h"
 
 namespace vz {
+
+// Objects and arrays nested deeper than this are refused. Each open level holds a frame of the
+// reader and one of the library's; no text the program reads nests more than a few levels.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+// The library's fault text quotes the token it stopped at, which may be as long as the text: it
+// is cut to this many bytes (at a character's boundary).
+inline constexpr std::size_t kMaxJsonErrorBytes = 240;
+
+struct JsonReadOptions {
+  // Refuse an object at the top whose keys are not all different, rather than keep the last
+  // value of a repeated one.
+  bool unique_top_level_keys = false;
+};
+
 namespace json_detail {
+
+inline std::string cut_error(std::string text) {
+  if (text.size() <= kMaxJsonErrorBytes) return text;
+  std::size_t end = kMaxJsonErrorBytes;
+  // Back to the lead byte of the character that would be split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  text += "...";
+  return text;
+}
 
 // A SAX handler for nlohmann's reader that builds a value whose objects keep their key order
 // (an nlohmann::ordered_map underneath). No recursion: the open containers sit on a stack.
 template <class BasicJson>
 class LinearBuilder {
  public:
+  explicit LinearBuilder(JsonReadOptions options) : options_(options) {}
+
   using number_integer_t = typename BasicJson::number_integer_t;
   using number_unsigned_t = typename BasicJson::number_unsigned_t;
   using number_float_t = typename BasicJson::number_float_t;
@@ -42,6 +69,7 @@ class LinearBuilder {
   bool binary(binary_t& value) { return add(BasicJson::binary(std::move(value))); }
 
   bool start_object(std::size_t) {
+    if (!open_level()) return false;
     frames_.emplace_back();
     frames_.back().is_object = true;
     return true;
@@ -53,9 +81,16 @@ class LinearBuilder {
   bool end_object() {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
-    return add(make_object(frame.members));
+    bool repeated = false;
+    BasicJson object = make_object(frame.members, repeated);
+    if (repeated && frames_.empty() && options_.unique_top_level_keys) {
+      error_ = "a key of the top-level object is repeated";
+      return false;
+    }
+    return add(std::move(object));
   }
   bool start_array(std::size_t) {
+    if (!open_level()) return false;
     frames_.emplace_back();
     frames_.back().array = BasicJson::array();
     return true;
@@ -67,7 +102,7 @@ class LinearBuilder {
   }
   template <class Token, class Exception>
   bool parse_error(std::size_t, const Token&, const Exception& error) {
-    error_ = error.what();
+    error_ = cut_error(error.what());
     return false;
   }
 
@@ -83,6 +118,12 @@ class LinearBuilder {
     BasicJson array;
   };
 
+  bool open_level() {
+    if (frames_.size() < kMaxJsonDepth) return true;
+    error_ = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
+
   bool add(BasicJson value) {
     if (frames_.empty()) {
       root_ = std::move(value);
@@ -96,7 +137,8 @@ class LinearBuilder {
 
   // Sorting the members' places by key (stably, so the first of equal keys comes first) finds
   // every repeated key in O(n log n) key comparisons.
-  static BasicJson make_object(std::vector<std::pair<string_t, BasicJson>>& members) {
+  static BasicJson make_object(std::vector<std::pair<string_t, BasicJson>>& members,
+                               bool& repeated) {
     std::vector<bool> dropped(members.size(), false);
     if (members.size() > 1) {
       std::vector<std::size_t> order(members.size());
@@ -108,6 +150,7 @@ class LinearBuilder {
         std::size_t j = i + 1;
         while (j < order.size() && members[order[j]].first == members[order[i]].first) ++j;
         if (j - i > 1) {
+          repeated = true;
           members[order[i]].second = std::move(members[order[j - 1]].second);
           for (std::size_t k = i + 1; k < j; ++k) dropped[order[k]] = true;
         }
@@ -125,6 +168,7 @@ class LinearBuilder {
     return out;
   }
 
+  const JsonReadOptions options_;
   std::vector<Frame> frames_;
   BasicJson root_;
   std::string error_;
@@ -132,20 +176,28 @@ class LinearBuilder {
 
 }  // namespace json_detail
 
-// Reads `text` as one JSON value; a discarded value when it is not valid JSON (or memory runs
-// out), with the reader's text of the fault in `error` when given. Objects keep their keys in
-// the order written.
+// Reads `text` as one JSON value; a discarded value when it is not valid JSON, nests deeper than
+// kMaxJsonDepth, is followed by anything but blanks, or memory runs out; the reader's text of the
+// fault, a few hundred bytes at most, in `error` when given. Objects keep their keys in the order
+// written.
 template <class BasicJson>
-BasicJson parse_json_as(std::string_view text, std::string* error = nullptr) {
+BasicJson parse_json_as(std::string_view text, std::string* error = nullptr,
+                        JsonReadOptions options = {}) {
   try {
-    json_detail::LinearBuilder<BasicJson> builder;
+    // The library takes a NUL byte for the end of the text, so that whatever follows one would
+    // go unread; no JSON text holds one, not even inside a string.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+      if (error != nullptr) *error = "a NUL byte at offset " + std::to_string(nul);
+      return BasicJson(BasicJson::value_t::discarded);
+    }
+    json_detail::LinearBuilder<BasicJson> builder(options);
     if (!BasicJson::sax_parse(text, &builder, BasicJson::input_format_t::json, true)) {
       if (error != nullptr) *error = builder.error();
       return BasicJson(BasicJson::value_t::discarded);
     }
     return builder.take();
   } catch (const std::exception& e) {
-    if (error != nullptr) *error = e.what();
+    if (error != nullptr) *error = json_detail::cut_error(e.what());
   } catch (...) {
     if (error != nullptr) *error = "unreadable JSON";
   }

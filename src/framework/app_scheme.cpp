@@ -1,6 +1,9 @@
 // The app scheme: the embedded assets by exact path, the content-security policy on index.html.
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "bridge/bridge_message.h"
 #include "framework/app_state.h"
 #include "framework/reply_bodies.h"
 
@@ -47,9 +50,23 @@ void finish_with_reply_body(WebKitURISchemeRequest* request, HeldBody body) {
   finish_with_bytes(request, data, "application/octet-stream", "Cache-Control", "no-store");
 }
 
+std::optional<std::string_view> header(SoupMessageHeaders* headers, const char* name) {
+  const char* value = headers == nullptr ? nullptr : soup_message_headers_get_one(headers, name);
+  if (value == nullptr) return std::nullopt;
+  return std::string_view(value);
+}
+
+// A held body is taken only by the app's own page: a request of any other frame leaves it held.
+bool is_own_page_read(WebKitURISchemeRequest* request) {
+  if (webkit_uri_scheme_request_get_web_view(request) != g_app->view) return false;
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  return bridge::is_own_page_read(g_app->page_prefix, header(headers, "Origin"),
+                                  header(headers, bridge::kHeldBodyMark));
+}
+
 void on_app_scheme(WebKitURISchemeRequest* request, gpointer) {
   const char* path = webkit_uri_scheme_request_get_path(request);
-  if (path != nullptr && webkit_uri_scheme_request_get_web_view(request) == g_app->view) {
+  if (path != nullptr && is_own_page_read(request)) {
     if (auto body = take_reply_body(path)) {
       finish_with_reply_body(request, std::move(*body));
       return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bridge/bridge_message.h"
+#include "bridge/call_order.h"
 #include "common/runtime.h"
 #include "framework/app_state.h"
 #include "framework/bridge_script.h"
@@ -63,10 +64,25 @@ ReplyChannel make_reply_channel(WebKitScriptMessageReply* reply, JSCValue* messa
 // thread, so that no message holds the main loop (and every other call) for its parse.
 constexpr std::size_t kDecodeInPlaceBytes = 256u * 1024;
 
+// A message as it was decoded, waiting for its turn.
+struct ArrivedCall {
+  Result<bridge::BridgeMessage> decoded;
+  ReplyChannel channel;
+  std::uint64_t page;
+};
+
+// Calls reach the plugins and the commands in the order the page sent them. Main thread only.
+bridge::CallOrder<ArrivedCall>& call_order() {
+  static bridge::CallOrder<ArrivedCall> order;
+  return order;
+}
+
 // Hands a decoded message to the plugins or the command handler. Main thread.
-void route_call(Result<bridge::BridgeMessage> decoded, ReplyChannel channel,
-                std::uint64_t page) noexcept {
+void route_call(ArrivedCall arrived) noexcept {
   try {
+    Result<bridge::BridgeMessage>& decoded = arrived.decoded;
+    ReplyChannel& channel = arrived.channel;
+    const std::uint64_t page = arrived.page;
     if (!decoded) {
       channel.reject(decoded.error());
       return;
@@ -114,18 +130,30 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     if (length <= kDecodeInPlaceBytes || length > bridge::kMaxMessageBytes) {
       auto decoded = bridge::decode_message(view, g_app->sender_key);
       text.reset();
-      route_call(std::move(decoded), std::move(channel), page);
+      call_order().ready(call_order().arrive(),
+                         ArrivedCall{std::move(decoded), std::move(channel), page}, route_call);
       return TRUE;
     }
-    runtime::spawn([text = std::move(text), view, key = g_app->sender_key,
-                    channel = std::move(channel), page]() mutable {
-      auto decoded =
-          std::make_shared<Result<bridge::BridgeMessage>>(bridge::decode_message(view, key));
-      text.reset();
-      post_to_main([decoded, channel = std::move(channel), page]() mutable {
-        route_call(std::move(*decoded), std::move(channel), page);
-      });
-    });
+    // Decoded on a worker; the calls sent after it wait until it is routed. Its turn is given up
+    // whatever happens, or no later call would ever be routed.
+    auto arrived = std::make_shared<ArrivedCall>(
+        ArrivedCall{fail("invalid IPC message"), std::move(channel), page});
+    const auto turn = call_order().arrive();
+    try {
+      runtime::spawn(
+          [text = std::move(text), view, key = g_app->sender_key, arrived, turn]() mutable {
+            try {
+              arrived->decoded = bridge::decode_message(view, key);
+            } catch (...) {
+              // Refused as invalid.
+            }
+            text.reset();
+            post_to_main(
+                [arrived, turn] { call_order().ready(turn, std::move(*arrived), route_call); });
+          });
+    } catch (...) {
+      call_order().ready(turn, std::move(*arrived), route_call);
+    }
   } catch (...) {
     // Exceptions never cross into GLib; the reply, if still held, is released unanswered.
   }

@@ -4,6 +4,8 @@
 #include <glib.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "common/runtime.h"
 #include "framework/main_loop.h"
@@ -13,9 +15,18 @@ namespace {
 
 constexpr auto kKeepFor = std::chrono::seconds(60);
 
+// Every body goes on a worker: the store is swept on the main loop too, and a large body's free
+// with the trim after it would hold the window for a good part of a second.
+void release_on_worker(std::vector<HeldBody> bodies) {
+  auto held = std::make_shared<std::vector<HeldBody>>(std::move(bodies));
+  runtime::spawn([held] {
+    for (HeldBody& body : *held) release_body(std::move(body));
+  });
+}
+
 ReplyStore& store() {
   // Leaked on purpose: worker threads may still hand bodies over at exit.
-  static ReplyStore* instance = new ReplyStore(kKeepFor);
+  static ReplyStore* instance = new ReplyStore(kKeepFor, release_on_worker);
   return *instance;
 }
 
@@ -47,8 +58,9 @@ std::optional<HeldBody> take_reply_body(std::string_view path) {
 }
 
 void release_reply_body(HeldBody body) {
-  auto held = std::make_shared<HeldBody>(std::move(body));
-  runtime::spawn([held] { release_body(std::move(*held)); });
+  std::vector<HeldBody> bodies;
+  bodies.push_back(std::move(body));
+  release_on_worker(std::move(bodies));
 }
 
 }  // namespace vz::framework

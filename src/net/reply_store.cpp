@@ -4,8 +4,6 @@
 #include <malloc.h>
 #include <openssl/rand.h>
 
-#include <vector>
-
 #include "common/hex.h"
 
 namespace vz {
@@ -32,7 +30,9 @@ void release_body(HeldBody body) {
 std::string ReplyStore::put(HeldBody body, Clock::time_point now) {
   std::string name = random_name();
   if (name.empty()) {
-    release_body(std::move(body));
+    std::vector<HeldBody> refused;
+    refused.push_back(std::move(body));
+    drop(std::move(refused));
     return {};
   }
   sweep(now);
@@ -67,8 +67,16 @@ std::size_t ReplyStore::sweep(Clock::time_point now) {
     left = entries_.size();
   }
   // Freed outside the lock: a trim may take a moment.
-  for (HeldBody& body : expired) release_body(std::move(body));
+  if (!expired.empty()) drop(std::move(expired));
   return left;
+}
+
+void ReplyStore::drop(std::vector<HeldBody> bodies) {
+  if (release_) {
+    release_(std::move(bodies));
+    return;
+  }
+  for (HeldBody& body : bodies) release_body(std::move(body));
 }
 
 }  // namespace vz

@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/reply_budget.h"
 
@@ -28,14 +30,21 @@ void release_body(HeldBody body);
 class ReplyStore {
  public:
   using Clock = std::chrono::steady_clock;
+  // Frees the bodies the store drops, given outside its lock. Freeing a large body, and the trim
+  // after it, may take a good part of a second: the caller may want it done elsewhere than on the
+  // thread that happens to sweep.
+  using Release = std::function<void(std::vector<HeldBody>)>;
 
-  explicit ReplyStore(Clock::duration keep_for) : keep_for_(keep_for) {}
+  // Without `release`, dropped bodies are freed by `release_body` on the thread that drops them.
+  explicit ReplyStore(Clock::duration keep_for, Release release = nullptr)
+      : keep_for_(keep_for), release_(std::move(release)) {}
 
   // Holds `body` and gives its name: 32 random hexadecimal digits.
   std::string put(HeldBody body, Clock::time_point now = Clock::now());
   // The body of that name, removed from the store; nothing once taken or dropped.
   std::optional<HeldBody> take(std::string_view name, Clock::time_point now = Clock::now());
-  // Drops the bodies not taken in time; gives how many are still held.
+  // Drops the bodies not taken in time, handing them to the release; gives how many are still
+  // held. `put` and `take` sweep too.
   std::size_t sweep(Clock::time_point now = Clock::now());
 
  private:
@@ -43,7 +52,10 @@ class ReplyStore {
     HeldBody body;
     Clock::time_point until;
   };
+  void drop(std::vector<HeldBody> bodies);
+
   const Clock::duration keep_for_;
+  const Release release_;
   std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -6,6 +6,7 @@ import { existsSync, mkdtempSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
+import { startByteServer } from './lib/reply-memory.mjs';
 
 let app;
 let home;
@@ -111,7 +112,9 @@ test('a message nested 90,000 levels deep is refused and the program lives on', 
   assert.deepEqual(await app.invoke('stop_tracking'), { ok: true, value: null });
 });
 
-test('a message of 120,000 keys holds back no other command', async () => {
+// The command sent after it waits its turn (commands run in the order sent), but only for the
+// decode, which runs on a worker.
+test('a message of 120,000 keys holds the command after it only for its decode', async () => {
   const seen = await app.executeAsync(`const done = arguments[arguments.length - 1];
     const args = {};
     for (let i = 0; i < 120000; i += 1) args['key' + i] = i;
@@ -125,6 +128,75 @@ test('a message of 120,000 keys holds back no other command', async () => {
   assert.equal(seen.value, null);
   assert.equal(seen.largeReply, 'number', 'the large message is answered too');
   assert.ok(seen.plainMs < 1000, `the plain command took ${seen.plainMs.toFixed(0)} ms`);
+});
+
+// A message over 256 KiB is decoded on a worker: a sign-out sent right after a save must still
+// come after it, or the session the user signed out of stays saved.
+test('a save of a 300 KiB token followed at once by a clear leaves no session', async () => {
+  // The page's start-up clears a session that was not remembered: let it pass first.
+  await app.waitFor(`(() => {
+    const text = document.body ? document.body.innerText.trim() : '';
+    return text.length > 0 && !text.includes('Loading secure workspace...');
+  })()`, 20000);
+  const seen = await app.executeAsync(`const done = arguments[arguments.length - 1];
+    const host = window.__VZ_HOST__;
+    const short = (text) => text.length > 80 ? text.slice(0, 40) + '... (' + text.length + ' characters)' : text;
+    const outcome = (call) => call.then((value) => short('ok: ' + JSON.stringify(value)), (error) => 'error: ' + error);
+    const save = outcome(host.invoke('save_auth_session', { token: 't'.repeat(300 * 1024), role: 'hr' }));
+    const clear = outcome(host.invoke('clear_auth_session', {}));
+    Promise.all([save, clear]).then(([saved, cleared]) =>
+      outcome(host.invoke('load_auth_session', {})).then((loaded) => done({ saved, cleared, loaded })));`);
+  assert.deepEqual(seen, { saved: 'ok: null', cleared: 'ok: null', loaded: 'ok: null' });
+  assert.ok(!existsSync(join(home, 'data', 'com.rorivovare.verarozuzova', 'auth_session.json')));
+});
+
+// Large reply bodies of the HTTP plugin wait under the app scheme for the page to read them once.
+// A frame the page made, sandboxed to an opaque origin, must not take one, even knowing its name:
+// not with its own fetch (marked as the page marks its reads, or not), nor as an image.
+test('a held reply body goes to the page alone, never to a sandboxed frame', async () => {
+  const server = await startByteServer(8000);
+  try {
+    const hold = () => app.executeAsync(`const done = arguments[arguments.length - 1];
+      window.__VZ_HOST__.invoke('plugin:http|fetch',
+        { method: 'GET', url: 'http://localhost:8000/bytes/100000', headers: [], body: null })
+        .then((reply) => done(reply.bodyPath), (error) => done('error: ' + error));`);
+    const paths = [await hold(), await hold(), await hold()];
+    for (const path of paths) assert.match(path, /^\/\.vz-reply\/[0-9a-f]{32}$/);
+
+    await app.execute(`for (const old of document.querySelectorAll('iframe')) old.remove();
+      const frame = document.createElement('iframe');
+      frame.setAttribute('sandbox', 'allow-scripts');
+      document.body.appendChild(frame);`);
+    await app.frame(0);
+    try {
+      const tried = await app.executeAsync(`const [paths, done] = arguments;
+        const url = (path) => 'app://localhost' + path;
+        const status = (request) => request.then((r) => r.status, (e) => 'failed');
+        Promise.all([
+          status(fetch(url(paths[0]), { cache: 'no-store', headers: { 'X-VZ-Held-Body': 'read' } })),
+          status(fetch(url(paths[1]), { cache: 'no-store' })),
+          new Promise((resolve) => {
+            const image = new Image();
+            image.onload = image.onerror = () => resolve('tried');
+            image.src = url(paths[2]);
+            document.body.appendChild(image);
+          }),
+        ]).then((outcomes) => done({ origin: window.origin, outcomes }));`, paths);
+      assert.equal(tried.origin, 'null', 'the frame has an opaque origin');
+    } finally {
+      await app.frame(null);
+    }
+
+    // Every body is still there for the page, read as hostFetch reads it, and only once.
+    const read = await app.executeAsync(`const [paths, done] = arguments;
+      const size = (path) => fetch(path, { cache: 'no-store', headers: { 'X-VZ-Held-Body': 'read' } })
+        .then((r) => r.ok ? r.arrayBuffer().then((b) => b.byteLength) : r.status, () => 'failed');
+      Promise.all(paths.map(size)).then((first) => size(paths[0]).then((again) => done({ first, again })));`, paths);
+    assert.deepEqual(read.first, [100000, 100000, 100000]);
+    assert.notEqual(read.again, 100000, 'a body is read once');
+  } finally {
+    await server.close();
+  }
 });
 
 test("WebKit's data stays in the application data folder", async () => {

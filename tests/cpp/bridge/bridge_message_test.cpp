@@ -60,7 +60,35 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{nested(kMaxMessageDepth - 2), ""},
         DecodeCase{nested(kMaxMessageDepth - 1),
                    "invalid IPC message: nested deeper than 64 levels"},
-        DecodeCase{nested(90'000), "invalid IPC message: nested deeper than 64 levels"}));
+        DecodeCase{nested(90'000), "invalid IPC message: nested deeper than 64 levels"},
+        // A repeated key at the top: the parse would be chosen by the first "name" and the
+        // command by the last, so a secret's message could be read by the plain parse.
+        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{\"credential\":\"s\"},"
+                   "\"name\":\"save_biometric_connector_credential\"" +
+                       kSender + "}",
+                   "invalid IPC message"},
+        DecodeCase{"{\"name\":\"save_biometric_connector_credential\",\"args\":{},"
+                   "\"name\":\"get_idle_time\"" +
+                       kSender + "}",
+                   "invalid IPC message"},
+        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{},\"args\":{}" + kSender + "}",
+                   "invalid IPC message"},
+        DecodeCase{"{\"name\":\"get_idle_time\"" + kSender + kSender + "}", "invalid IPC message"},
+        // Nor may a secret's message take any other shape than the page's own, name first.
+        DecodeCase{"{ \"name\":\"save_biometric_connector_credential\",\"args\":{\"credential\":"
+                   "\"s\"}" +
+                       kSender + "}",
+                   "invalid IPC message"},
+        DecodeCase{
+            "{\"args\":{\"credential\":\"s\"},\"name\":\"save_biometric_connector_credential\"" +
+                kSender + "}",
+            "invalid IPC message"},
+        DecodeCase{"{\"name\":\"save_biometric_connector_credential\",\"args\":{\"credential\":"
+                   "\"s\",\"credential\":\"t\"}" +
+                       kSender + "}",
+                   ""},
+        // Repeated keys below the top are the command's to read.
+        DecodeCase{"{\"name\":\"get_idle_time\",\"args\":{\"a\":1,\"a\":2}" + kSender + "}", ""}));
 
 TEST(DecodeMessage, KeepsTheNameAndTheArguments) {
   auto decoded = decode_message(
@@ -125,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"app://localhostx/", false}, PageCase{"APP://localhost/", false},
                       PageCase{"http://localhost/", false}, PageCase{"about:blank", false},
                       PageCase{"about:srcdoc", false}, PageCase{"", false}));
+
+struct ReadCase {
+  std::optional<std::string_view> origin;
+  std::optional<std::string_view> mark;
+  bool own;
+};
+
+class HeldBodyRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(HeldBodyRead, OnlyTheAppsOwnPageTakesAHeldBody) {
+  EXPECT_EQ(is_own_page_read("app://localhost/", GetParam().origin, GetParam().mark),
+            GetParam().own)
+      << GetParam().origin.value_or("(no origin)") << " " << GetParam().mark.value_or("(no mark)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldBodyRead,
+    ::testing::Values(
+        // The page's own reads: same-origin, so WebKit sends no Origin; or its own origin.
+        ReadCase{std::nullopt, "read", true}, ReadCase{"app://localhost", "read", true},
+        // A sandboxed frame's script (opaque origin), or a page of another origin.
+        ReadCase{"null", "read", false}, ReadCase{"http://localhost:8000", "read", false},
+        ReadCase{"app://localhost.evil", "read", false},
+        ReadCase{"app://localhost/", "read", false},
+        // An image, a frame's address or a form carries no mark.
+        ReadCase{std::nullopt, std::nullopt, false}, ReadCase{"null", std::nullopt, false},
+        ReadCase{std::nullopt, "", false}, ReadCase{std::nullopt, "yes", false}));
 
 }  // namespace
 }  // namespace vz::bridge

@@ -201,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"html", reply(200, "<html>busy</html>", "text/html"), "JSON parse error: …",
                   false},
         ReplyCase{"empty_2xx", reply(204, ""), "JSON parse error: …", false},
+        // The reader takes a NUL byte for no end of the text.
+        ReplyCase{"text_after_nul",
+                  reply(200, std::string(R"({"secure_url":"https://m.test/a.jpg"})") +
+                                 std::string("\0garbage", 8)),
+                  "JSON parse error: a NUL byte at offset 37", false},
         ReplyCase{"denied", reply(401, R"({"error":{"message":"Invalid Signature"}})"),
                   R"(Cloudinary upload failed: {"error":{"message":"Invalid Signature"}})", false},
         ReplyCase{"empty_5xx", reply(502, ""), "Cloudinary upload failed: ", false},
@@ -210,6 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"no_reply", Result<HttpResponse>(fail("Connection refused")),
                   "Upload error: Connection refused", false}),
     [](const auto& info) { return info.param.name; });
+
+// The reader's text quotes the token it stopped at: for a reply of one long, unclosed text that
+// was the whole reply on one line of standard error.
+TEST(UploadReply, AFaultOfTheReplyIsToldInAFewHundredBytes) {
+  Recorder r;
+  r.clock = {at_ms(1797292799900)};
+  r.reply = reply(200, "{\"secure_url\":\"" + std::string(1u << 20, 'x'));
+  auto url = upload_to_cloudinary("jpeg", "f", 1, settings(), r.deps());
+  ASSERT_FALSE(url.ok());
+  EXPECT_EQ(url.error().rfind("JSON parse error: [json.exception.parse_error.101]", 0), 0u);
+  EXPECT_LE(url.error().size(), 300u) << url.error().size();
+}
 
 }  // namespace
 }  // namespace vz

@@ -156,6 +156,18 @@ TEST_F(Updater, CheckFailures) {
        manifest("0.3.0", "http://updates.example.test/p", sig),
        "over https"},
       {"a bad version", {kEndpoint}, 200, manifest("latest", kPackageUrl, sig), "invalid version"},
+      // Nothing may follow the manifest, a NUL byte included; nor may it nest past 64 levels.
+      {"text after a NUL",
+       {kEndpoint},
+       200,
+       manifest("0.3.0", kPackageUrl, sig) + std::string("\0{}", 3),
+       "not a JSON object"},
+      {"nested 65 levels",
+       {kEndpoint},
+       200,
+       "{\"deep\":" + std::string(64, '[') + std::string(64, ']') + "," +
+           manifest("0.3.0", kPackageUrl, sig).substr(1),
+       "not a JSON object"},
       {"unreachable",
        {"https://nowhere.test/latest.json"},
        200,

@@ -79,7 +79,7 @@ export async function readReplies(app, size, count = 1) {
          { method: 'GET', url: 'http://localhost:8000/bytes/' + size, headers: [], body: null });
        let body;
        if (reply.bodyPath !== undefined) {
-         body = (await fetch(reply.bodyPath, { cache: 'no-store' })).body;
+         body = (await fetch(reply.bodyPath, { cache: 'no-store', headers: { 'X-VZ-Held-Body': 'read' } })).body;
        } else {
          const raw = atob(reply.body);
          body = new Uint8Array(raw.length);

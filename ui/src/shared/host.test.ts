@@ -15,7 +15,7 @@ describe('hostFetch', () => {
     vi.stubGlobal('fetch', read);
     window.__VZ_HOST__ = heldReply('/.vz-reply/0123');
     const response = await hostFetch('http://localhost:8000/employees');
-    expect(read).toHaveBeenCalledWith('/.vz-reply/0123', { cache: 'no-store' });
+    expect(read).toHaveBeenCalledWith('/.vz-reply/0123', { cache: 'no-store', headers: { 'X-VZ-Held-Body': 'read' } });
     expect(response.status).toBe(200);
     expect(response.headers.get('content-type')).toBe('application/json');
     expect(await response.json()).toEqual({ rows: [1, 2, 3] });

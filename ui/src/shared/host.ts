@@ -168,6 +168,10 @@ export async function hostFetch(input: string | URL, init: HostFetchInit = {}): 
   });
 }
 
+// The header that marks a read of a held body as the page's own; the host gives the body to no
+// request without it (an image or a frame's address cannot carry one).
+const heldBodyMark = { 'X-VZ-Held-Body': 'read' };
+
 // The reply's body as the Response takes it. A held body is handed on as the stream it is read
 // from, so the page holds no copy of it until whoever reads the Response does. An abort before
 // the host has handed the body over drops it there.
@@ -181,7 +185,7 @@ async function replyBody(reply: PluginResponse, signal: AbortSignal | null | und
   signal?.addEventListener('abort', onAbort, { once: true });
   let held: Response;
   try {
-    held = await fetch(reply.bodyPath, { cache: 'no-store', ...(signal ? { signal } : {}) });
+    held = await fetch(reply.bodyPath, { cache: 'no-store', headers: heldBodyMark, ...(signal ? { signal } : {}) });
   } catch (error) {
     if (error instanceof DOMException && error.name === 'AbortError') throw error;
     throw new TypeError('The reply body could not be read');
