@@ -57,6 +57,12 @@ Status create_directories(const std::filesystem::path& dir, mode_t mode) {
   return ok_status();
 }
 
+void restrict_to_owner(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
+  if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), st.st_mode & 0700);
+}
+
 Result<std::string> read_file(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return os_failure(errno);

@@ -16,6 +16,10 @@ namespace vz::files {
 // that exists but is not a folder fails with ENOTDIR.
 Status create_directories(const std::filesystem::path& dir, mode_t mode);
 
+// Takes group and other permissions off a folder that belongs to this user (one created by an
+// older version or another tool with a wider mode); a folder of another owner is left as it is.
+void restrict_to_owner(const std::filesystem::path& dir);
+
 // The whole content of a file.
 Result<std::string> read_file(const std::filesystem::path& file);
 

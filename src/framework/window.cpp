@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridge/bridge_message.h"
+#include "common/files.h"
 #include "framework/app_state.h"
 #include "framework/webview_tuning.h"
 #include "platform/paths.h"
@@ -97,10 +98,14 @@ void set_default_icon() {
 
 // WebKit's own data (local storage, databases) lives in the application data folder and its cache
 // in the user's cache folder under the same name, never in folders named after the executable.
+// The data folder is the user's alone: local storage holds what the console recorded and has not
+// delivered yet (window titles among it), and WebKit makes its own folders readable by all.
 Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   const std::string& identifier = app.context.config.identifier;
   auto data_dir = platform::app_data_dir(identifier);
   if (!data_dir) return std::move(data_dir).take_error();
+  // A folder that cannot be made here is left to WebKit, which reports it in its own way.
+  if (files::create_directories(*data_dir, 0700)) files::restrict_to_owner(*data_dir);
   const std::filesystem::path web_data = *data_dir / "webkit";
   const std::filesystem::path web_cache =
       std::filesystem::path(g_get_user_cache_dir()) / identifier / "webkit";
@@ -111,9 +116,6 @@ Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   std::error_code ec;
   if (old_data != *data_dir && std::filesystem::is_directory(old_data, ec) &&
       !std::filesystem::exists(web_data, ec)) {
-    if (std::filesystem::create_directories(*data_dir, ec)) {
-      std::filesystem::permissions(*data_dir, std::filesystem::perms::owner_all, ec);
-    }
     std::filesystem::rename(old_data, web_data, ec);
   }
   return webkit_website_data_manager_new("base-data-directory", web_data.c_str(),

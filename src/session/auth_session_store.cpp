@@ -18,14 +18,6 @@ namespace {
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
-// The folder holds the sealed token: keep other users out of it even when an older version of
-// the program, or another tool, created it with a wider mode.
-void restrict_folder(const std::filesystem::path& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
-  if ((st.st_mode & 077) != 0) ::chmod(folder.c_str(), st.st_mode & 0700);
-}
-
 Result<StoredAuthSession> parse_json_text(std::string_view text) {
   if (auto bad = utf8::first_invalid(text)) {
     return fail("Unable to read auth session: invalid UTF-8 at byte " + std::to_string(*bad));
@@ -63,7 +55,8 @@ Result<std::string> seal_auth_session(const StoredAuthSession& session,
 }
 
 Result<Json> write_auth_session(const std::filesystem::path& path, std::string_view sealed) {
-  restrict_folder(path.parent_path());
+  // The folder holds the sealed token: keep other users out of it.
+  files::restrict_to_owner(path.parent_path());
   auto written = files::replace_file(path, sealed, kFileMode);
   if (!written) return fail("Unable to save auth session: " + written.error());
   return Json(nullptr);

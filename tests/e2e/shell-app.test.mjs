@@ -2,10 +2,11 @@
 // remembered employee sign-in that survives a restart, and the time-zone gate under a wrong TZ.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
+import { signInEmployee } from './lib/employee-app.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
@@ -75,6 +76,24 @@ describe('the real program', needs(process.env.VZ_APP_BINARY, 'VZ_APP_BINARY (th
       await app.waitFor(pageText('Timezone Update Required'));
       assert.equal(await app.execute(`return ${pageText('Europe/London')}`), true);
       assert.equal(await app.execute(`return ${pageText('Asia/Colombo')}`), true);
+    } finally {
+      await app.close();
+    }
+  });
+  it('a remember-me that cannot be saved says so in one line: why, and that the next start asks again', async () => {
+    const home = mkdtempSync(join(tmpdir(), 'vz-shell-'));
+    // A folder where the saved session would go: the save fails as on a full disk.
+    const blocked = join(home, 'data', 'com.rorivovare.verarozuzova', 'auth_session.json');
+    mkdirSync(blocked, { recursive: true });
+    writeFileSync(join(blocked, 'keep'), '');
+    const app = await launch(home);
+    try {
+      await signInEmployee(app, { remember: true });
+      const line = await app.waitFor(`document.querySelector('.vz-remember-notice')?.innerText`, 15_000);
+      assert.match(line, /^This sign-in could not be remembered \(Unable to save auth session: .+\); the next start will ask you to sign in again\./);
+      assert.equal(line.split('\n').filter((l) => l.trim() && l.trim() !== '×').length, 1, 'one line');
+      // The console under it goes on as it was.
+      assert.ok(await app.execute(`return document.body.innerText.includes('Start Tracking')`));
     } finally {
       await app.close();
     }

@@ -15,16 +15,24 @@ export const clickButton = (app, text) =>
     text,
   );
 
-export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!' } = {}) {
+export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!', remember = false } = {}) {
   // The terms are asked for once per data folder: a later start goes straight to the form.
   await app.waitFor(`${pageText('I Accept')} || ${pageText('System Authentication')}`, 20_000);
   if (await app.execute(`return ${pageText('I Accept')};`)) await clickButton(app, 'I Accept');
   await app.waitFor(pageText('System Authentication'), 15_000);
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), password);
+  if (remember) {
+    await app.click(await app.findElement('label.vz-check'));
+    await app.waitFor('document.querySelector(\'input[type="checkbox"]\').checked');
+  }
   await clickButton(app, 'Sign In & Initialize Workspace');
+  await consoleReady(app);
+}
+
+// The employee console is shown and its stale-session check has finished (Start is enabled).
+export async function consoleReady(app) {
   await app.waitFor(pageText('Welcome back, '), 15_000);
-  // The stale-session check has finished once Start is enabled.
   await app.waitFor(
     `[...document.querySelectorAll('button')].some((b) => b.textContent === 'Start Tracking' && !b.disabled)`,
     15_000,

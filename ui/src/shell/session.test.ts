@@ -1,6 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHttpReply } from '../test-support/fake-host';
-import { restoreSession, verifySession, type AuthSession } from './session';
+import { createElement } from 'react';
+import { act, render } from '@testing-library/react';
+import { RememberNotice } from './RememberNotice';
+import { clearSignedInState, persistLogin, restoreSession, verifySession, type AuthSession } from './session';
 
 beforeEach(() => {
   localStorage.clear();
@@ -76,5 +79,36 @@ describe('verifySession', () => {
     expect(localStorage.getItem('userEmail')).toBe('lead@x.y');
     expect(localStorage.getItem('assignedHr')).toBe('true');
     expect(host.calls.find((c) => c.name === 'save_auth_session')?.args).toEqual({ token: 'tok', role: 'hr' });
+  });
+});
+
+describe('a remember-me that cannot be kept', () => {
+  const session: AuthSession = { token: 't9', role: 'employee', email: 'e@x.y', assignedHr: false };
+  const cause = 'Unable to save auth session: No space left on device (os error 28)';
+
+  const line = () => document.querySelector('.vz-remember-notice')?.textContent ?? null;
+
+  it('says so in one line, why and that the next start asks again, until the sign-out', async () => {
+    installFakeHost({
+      commands: { save_auth_session: () => Promise.reject(cause), clear_auth_session: () => null },
+    });
+    render(createElement(RememberNotice));
+    persistLogin(session, true);
+    await vi.waitFor(() => expect(line()).not.toBeNull());
+    expect(line()).toBe(
+      `This sign-in could not be remembered (${cause}); the next start will ask you to sign in again.×`,
+    );
+    act(() => clearSignedInState());
+    expect(line()).toBeNull();
+  });
+
+  it('says nothing when the session was saved, or when remember-me is off', async () => {
+    const host = installFakeHost({ commands: { save_auth_session: () => null, clear_auth_session: () => null } });
+    render(createElement(RememberNotice));
+    persistLogin(session, true);
+    persistLogin(session, false);
+    await vi.waitFor(() => expect(host.commandNames()).toEqual(['save_auth_session', 'clear_auth_session']));
+    await Promise.resolve();
+    expect(line()).toBeNull();
   });
 });

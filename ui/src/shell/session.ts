@@ -9,6 +9,7 @@ import {
   userEmailKey,
   userRoleKey,
 } from './storage-keys';
+import { setRememberNotice } from './RememberNotice';
 
 export type Role = 'employee' | 'hr' | 'admin';
 
@@ -24,6 +25,20 @@ export const anotherDeviceNotice =
 export const invalidSessionNotice = 'Your session is no longer valid. Please sign in again.';
 export const unvalidatedSessionNotice =
   'Tracking was stopped because the session could not be validated. Please reconnect and sign in again.';
+
+// The line shown while signed in when remember-me could not keep the session on this device.
+export function notRememberedNotice(error: unknown): string {
+  const cause = typeof error === 'string' ? error : error instanceof Error ? error.message : String(error);
+  return `This sign-in could not be remembered (${cause}); the next start will ask you to sign in again.`;
+}
+
+// Saves the session for the next start; a failure is logged and said in one line on the screen.
+function saveForNextStart(session: AuthSession): void {
+  void invoke('save_auth_session', { token: session.token, role: session.role }).catch((error: unknown) => {
+    console.error('Failed to persist auth session:', error);
+    setRememberNotice(notRememberedNotice(error));
+  });
+}
 
 export function isKnownRole(role: unknown): role is Role {
   return role === 'employee' || role === 'hr' || role === 'admin';
@@ -91,23 +106,20 @@ export async function verifySession(restored: AuthSession): Promise<VerifyOutcom
   localStorage.setItem(assignedHrKey, String(session.assignedHr));
   if (session.role !== restored.role) {
     localStorage.setItem(userRoleKey, session.role);
-    void invoke('save_auth_session', { token: session.token, role: session.role }).catch(
-      logFailure('Failed to persist auth session:'),
-    );
+    saveForNextStart(session);
   }
   return { kind: 'verified', session };
 }
 
 // The storage side of a successful sign-in.
 export function persistLogin(session: AuthSession, remember: boolean): void {
+  setRememberNotice('');
   localStorage.setItem(userRoleKey, session.role);
   localStorage.setItem(userEmailKey, session.email);
   localStorage.setItem(assignedHrKey, session.assignedHr ? 'true' : 'false');
   if (remember) {
     localStorage.setItem(rememberLoginKey, 'true');
-    void invoke('save_auth_session', { token: session.token, role: session.role }).catch(
-      logFailure('Failed to persist auth session:'),
-    );
+    saveForNextStart(session);
   } else {
     localStorage.removeItem(rememberLoginKey);
     void invoke('clear_auth_session').catch(logFailure('Failed to clear auth session:'));
@@ -116,6 +128,7 @@ export function persistLogin(session: AuthSession, remember: boolean): void {
 
 // The storage side of a sign-out. The remember-me keys stay, so the sign-in screen keeps them.
 export function clearSignedInState(): void {
+  setRememberNotice('');
   localStorage.removeItem(userRoleKey);
   localStorage.removeItem(userEmailKey);
   localStorage.removeItem(assignedHrKey);

@@ -22,7 +22,7 @@ beforeEach(() => {
     return new Promise((resolve) => setTimeout(() => resolve(answer), answerDelayMs));
   });
   world.host('get_idle_time', () => idle);
-  sampler = new ActivitySampler(world.deps, world.session);
+  sampler = new ActivitySampler(world.deps, world.session, world.owner);
   sampler.mount();
 });
 
@@ -224,5 +224,102 @@ describe('idle periods', () => {
     vi.setSystemTime(new Date('2026-03-10T18:31:00Z'));
     sampler.rollIdleDay();
     expect(sampler.view.get().idleTodaySeconds).toBe(0);
+  });
+});
+
+describe('activity kept across the end of a console', () => {
+  const keptKey = () => `veraroZuzovaPending:activity:${world.owner}`;
+  const kept = () => localStorage.getItem(keptKey());
+  // A console that ends without a word (a crash, a forced sign-out) and the next one, started on
+  // the same storage with no session held.
+  function nextConsole() {
+    sampler.unmount();
+    world = fakeWorld(world.owner);
+    world.host('get_active_window_info', () => [current, 'title']);
+    sampler = new ActivitySampler(world.deps, world.session, world.owner);
+    return sampler;
+  }
+
+  it('sends the open segment, closed at its last sample, under its session', async () => {
+    sampler.setTracking(true);
+    await vi.advanceTimersByTimeAsync(70_000);
+    // The crash comes 3 s after the last sample: those 3 s are not known.
+    await vi.advanceTimersByTimeAsync(3_000);
+    expect(batches()).toEqual([]);
+    const next = nextConsole();
+    await next.deliverKept();
+    expect(world.apiCalls.map((c) => [c.name, c.args[0]])).toEqual([
+      [
+        'sendActivityBatch',
+        [{ session_id: 41, app_name: 'A', window_title: 'title', duration_seconds: 70, is_idle: false }],
+      ],
+    ]);
+    expect(kept()).toBe(null);
+  });
+
+  it('keeps segments put back by a failed batch, and sends them ahead of the open one', async () => {
+    world.answer('sendActivityBatch', { status: 500 });
+    sampler.setTracking(true);
+    await show('B');
+    await show('C');
+    await vi.advanceTimersByTimeAsync(30_000); // the flush timer: refused, put back
+    expect(batches()).toEqual([['A', 'B']]);
+    const next = nextConsole();
+    next.mount();
+    await next.deliverKept();
+    expect(batches()).toEqual([['A', 'B', 'C']]);
+    expect(kept()).toBe(null);
+  });
+
+  it('keeps a batch that is on its way until it is delivered', async () => {
+    let answer: (r: Response) => void = () => {};
+    world.deps.api.sendActivityBatch = () => new Promise((resolve) => (answer = resolve));
+    sampler.setTracking(true);
+    await show('B');
+    void sampler.flushActivityBuffer();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(kept()).toContain('"app_name":"A"');
+    answer(new Response('{}', { status: 201 }));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(kept()).not.toContain('"app_name":"A"');
+  });
+
+  it('sends what could not go at the next flush when the first try finds no backend', async () => {
+    sampler.setTracking(true);
+    await show('B');
+    await vi.advanceTimersByTimeAsync(5_000);
+    const next = nextConsole();
+    world.answer('sendActivityBatch', 'no-reply');
+    next.mount();
+    await next.deliverKept();
+    world.answer('sendActivityBatch', { status: 201 });
+    await vi.advanceTimersByTimeAsync(30_000);
+    expect(batches()).toEqual([['A', 'B'], ['A', 'B']]);
+    expect(kept()).toBe(null);
+  });
+
+  it.each<{ name: string; kept: string; sent: string[][] }>([
+    { name: 'nothing kept', kept: '', sent: [] },
+    { name: 'unreadable', kept: '[{not json', sent: [] },
+    {
+      name: 'an open segment under 2 s',
+      kept: '[{"segments":[],"open":{"session_id":3,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":1500}}]',
+      sent: [],
+    },
+    {
+      name: 'an open segment without a session',
+      kept: '[{"segments":[],"open":{"session_id":null,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":9000}}]',
+      sent: [],
+    },
+    {
+      name: 'malformed segments left out',
+      kept: '[{"segments":[{"session_id":3,"app_name":"S","window_title":"","duration_seconds":4,"is_idle":false},{"app_name":"T"},7],"open":null}]',
+      sent: [['S']],
+    },
+  ])('$name', async (c) => {
+    if (c.kept) localStorage.setItem(keptKey(), c.kept);
+    const next = nextConsole();
+    await next.deliverKept();
+    expect(batches()).toEqual(c.sent);
   });
 });

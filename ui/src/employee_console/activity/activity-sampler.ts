@@ -1,15 +1,17 @@
 // Samples the foreground window and the idle time while tracked time runs, keeps the activity
 // rows and the idle figures, and sends closed segments to the backend in batches that survive a
-// backend that is away for a while.
+// backend that is away for a while, and a console that ends before they are sent.
 import { toDateKey } from '../../shared/time';
 import type { ActivitySegment } from '../kit/console-api';
 import {
   type ConsoleDeps,
+  type SessionId,
   type SharedSession,
   isRecord,
   mayRetryLater,
   replyJson,
 } from '../kit/console-deps';
+import { KeptRecords } from '../kit/kept-records';
 import { Store } from '../kit/store';
 import {
   type ActivityRow,
@@ -42,6 +44,27 @@ interface SamplingRun {
   timers: ReturnType<typeof setInterval>[];
 }
 
+// What the activity kept for a later console holds.
+interface KeptActivity {
+  segments: ActivitySegment[];
+  open: {
+    session_id: SessionId | null;
+    app_name: string;
+    window_title: string;
+    started_at_ms: number;
+    last_sample_ms: number;
+  } | null;
+}
+
+function isKeptSegment(value: unknown): value is ActivitySegment {
+  return (
+    isRecord(value) &&
+    (typeof value.session_id === 'number' || typeof value.session_id === 'string') &&
+    typeof value.app_name === 'string' &&
+    Number.isInteger(value.duration_seconds)
+  );
+}
+
 function numberOrZero(value: unknown): number {
   const n = typeof value === 'number' ? value : Number(value);
   return Number.isFinite(n) ? n : 0;
@@ -57,7 +80,15 @@ export class ActivitySampler {
   // The application of the latest sample; a screenshot without an application takes it.
   lastAppName = '';
   private open: OpenSegment | null = null;
+  // The time of the latest sample that found the open segment's window still in front, and the
+  // session it is counted in.
+  private openLastSampleMs = 0;
+  private openSessionId: SessionId | null = null;
   private buffer: ActivitySegment[] = [];
+  // Batches on their way to the backend: kept with the buffer until they are delivered.
+  private sending: ActivitySegment[][] = [];
+  private keptRead = false;
+  private readonly kept: KeptRecords<KeptActivity>;
   private idleTodaySum = 0;
   private idleDay = '';
   private run: SamplingRun | null = null;
@@ -67,9 +98,14 @@ export class ActivitySampler {
   constructor(
     private readonly deps: ConsoleDeps,
     private readonly session: SharedSession,
-  ) {}
+    // The signed-in user's e-mail: the activity kept for a later console is this user's.
+    owner = '',
+  ) {
+    this.kept = new KeptRecords<KeptActivity>('activity', owner, () => 'activity');
+  }
 
   mount(): void {
+    this.takeKept();
     if (this.flushTimer === null) {
       this.flushTimer = setInterval(() => void this.flushActivityBuffer(), intervals.activityFlushMs);
     }
@@ -128,10 +164,62 @@ export class ActivitySampler {
     if (run.inIdle && this.session.idleId !== null) void this.endIdlePeriod();
   }
 
-  private applySegments(result: SampleResult): void {
+  private applySegments(result: SampleResult, now: number): void {
+    if (result.open !== this.open) this.openSessionId = this.session.sessionId;
     this.open = result.open;
+    this.openLastSampleMs = now;
     if (result.closed) this.buffer.push(result.closed);
     this.view.set({ rows: result.rows });
+    this.keep();
+  }
+
+  // Keeps what is not delivered yet (batches in flight, the buffer, the open segment), one record
+  // replaced at every change.
+  private keep(): void {
+    const segments = [...this.sending.flat(), ...this.buffer];
+    const open = this.open
+      ? {
+          session_id: this.openSessionId,
+          app_name: this.open.app,
+          window_title: this.open.title,
+          started_at_ms: this.open.startedAtMs,
+          last_sample_ms: this.openLastSampleMs,
+        }
+      : null;
+    if (segments.length === 0 && open === null) this.kept.clear();
+    else this.kept.put({ segments, open });
+  }
+
+  // What an earlier console left undelivered joins the buffer, ahead of anything new; its open
+  // segment is closed at its last sample, since nothing is known of the time after it.
+  private takeKept(): void {
+    if (this.keptRead) return;
+    this.keptRead = true;
+    const kept: unknown = this.kept.all()[0];
+    if (!isRecord(kept)) return;
+    const segments = Array.isArray(kept.segments) ? kept.segments.filter(isKeptSegment) : [];
+    const open = isRecord(kept.open) ? kept.open : null;
+    if (open && (typeof open.session_id === 'number' || typeof open.session_id === 'string')) {
+      const seconds = Math.floor((Number(open.last_sample_ms) - Number(open.started_at_ms)) / 1000);
+      if (Number.isFinite(seconds) && seconds >= intervals.minimumSegmentSeconds) {
+        segments.push({
+          session_id: open.session_id,
+          app_name: String(open.app_name ?? ''),
+          window_title: String(open.window_title ?? ''),
+          duration_seconds: seconds,
+          is_idle: false,
+        });
+      }
+    }
+    this.buffer = [...segments, ...this.buffer];
+    this.keep();
+  }
+
+  // Sends what an earlier console left undelivered; the console waits for it before it closes
+  // the session left open.
+  deliverKept(): Promise<void> {
+    this.takeKept();
+    return this.flushActivityBuffer();
   }
 
   async pollActiveWindow(run: SamplingRun): Promise<void> {
@@ -150,19 +238,32 @@ export class ActivitySampler {
     this.lastAppName = name;
     this.view.set({ activeAppText: activeApplicationText(name, windowTitle) });
     const state = { rows: this.view.get().rows, open: this.open };
-    this.applySegments(applyWindowSample(state, name, windowTitle, now, this.session.sessionId));
+    this.applySegments(applyWindowSample(state, name, windowTitle, now, this.session.sessionId), now);
   }
 
   closeOpenSegment(): void {
     const state = { rows: this.view.get().rows, open: this.open };
-    this.applySegments(closeSegment(state, Date.now(), this.session.sessionId));
+    const now = Date.now();
+    this.applySegments(closeSegment(state, now, this.session.sessionId), now);
   }
 
+  // Every buffered segment carries its own session, so the buffer goes out also when no session
+  // is held (segments an earlier console left, or closed by a stop).
   async flushActivityBuffer(): Promise<void> {
-    const { token, sessionId } = this.session;
-    if (!token || sessionId === null || this.buffer.length === 0) return;
+    const { token } = this.session;
+    if (!token || this.buffer.length === 0) return;
     const taken = this.buffer;
     this.buffer = [];
+    this.sending.push(taken);
+    try {
+      await this.deliver(token, taken);
+    } finally {
+      this.sending = this.sending.filter((batch) => batch !== taken);
+      this.keep();
+    }
+  }
+
+  private async deliver(token: string, taken: ActivitySegment[]): Promise<void> {
     const status = await this.sendBatch(token, taken);
     if (delivered(status)) return;
     if (status === 404) {
@@ -307,6 +408,7 @@ export class ActivitySampler {
 
   forgetOpenSegment(): void {
     this.open = null;
+    this.keep();
   }
 
   // The stop clears what the cards show of the last sample.

@@ -13,7 +13,7 @@ let screenshotsEnabled: boolean;
 let loggedOut: number[];
 
 function build() {
-  sampler = new ActivitySampler(world.deps, world.session);
+  sampler = new ActivitySampler(world.deps, world.session, world.owner);
   const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
   engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
     profile: () => profile,
@@ -60,6 +60,29 @@ describe('stale-session check', () => {
     expect(stops).toEqual([[12]]);
     expect(world.events.filter((e) => e.startsWith('host:'))).toEqual(['host:stop_tracking']);
     expect(engine.view.get()).toMatchObject({ tracking: false, ready: true });
+  });
+
+  it('sends the activity an earlier console left before it closes that session', async () => {
+    localStorage.setItem(
+      `veraroZuzovaPending:activity:${world.owner}`,
+      JSON.stringify([
+        {
+          segments: [{ session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false }],
+          open: { session_id: 12, app_name: 'Mail', window_title: 'Inbox', started_at_ms: 0, last_sample_ms: 65_000 },
+        },
+      ]),
+    );
+    world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 } });
+    engine.mount();
+    sampler.mount();
+    await vi.advanceTimersByTimeAsync(0);
+    const order = world.apiCalls.map((c) => c.name).filter((n) => n === 'sendActivityBatch' || n === 'stopSession');
+    expect(order).toEqual(['sendActivityBatch', 'stopSession']);
+    const sent = world.apiCalls.find((c) => c.name === 'sendActivityBatch')?.args[0];
+    expect(sent).toEqual([
+      { session_id: 12, app_name: 'Code', window_title: 'a.cpp', duration_seconds: 40, is_idle: false },
+      { session_id: 12, app_name: 'Mail', window_title: 'Inbox', duration_seconds: 65, is_idle: false },
+    ]);
   });
 
   it('keeps Start from running until the check has finished, so it never closes a new session', async () => {

@@ -40,7 +40,7 @@ function createEngine(props: EngineProps, latest: { current: EngineProps }): Con
     log: console,
   };
   const profile = new ProfileLoader(deps, session);
-  const sampler = new ActivitySampler(deps, session);
+  const sampler = new ActivitySampler(deps, session, props.email);
   const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName, props.email);
   backendAnswered = () => feed.backendAnswered();
   const tracking = new TrackingEngine(deps, session, sampler, feed, {

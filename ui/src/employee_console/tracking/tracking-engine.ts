@@ -50,6 +50,8 @@ export interface TrackedActivity {
   rollIdleDay(): void;
   forgetOpenSegment(): void;
   applyHistory(history: unknown): void;
+  // Sends what an earlier console recorded and could not deliver.
+  deliverKept(): Promise<void>;
 }
 
 export interface TrackedScreenshots {
@@ -362,11 +364,11 @@ export class TrackingEngine {
     this.view.set({ ready: true });
   }
 
+  // The screenshot registrations and the activity side by side, each under its own sessions.
   private async sendKeptRecords(history: unknown[] | null): Promise<void> {
-    try {
-      await this.feed.sendKeptRegistrations(history);
-    } catch (error) {
-      this.deps.log.error('Failed to send kept records:', error);
+    const sent = [this.feed.sendKeptRegistrations(history), this.sampler.deliverKept()];
+    for (const outcome of await Promise.allSettled(sent)) {
+      if (outcome.status === 'rejected') this.deps.log.error('Failed to send kept records:', outcome.reason);
     }
   }
 

@@ -15,6 +15,9 @@ export interface FakeWorld {
   alerts: string[];
   errors: unknown[][];
   warnings: unknown[][];
+  // The signed-in user's e-mail, new for every world, so that records one test keeps for a later
+  // console are not found by the next test.
+  owner: string;
   answer(name: keyof ConsoleApi, responder: Responder | Answer): void;
   host(name: string, handler: (args?: Record<string, unknown>) => unknown): void;
   emit(event: string, payload: unknown): void;
@@ -32,7 +35,10 @@ function toResponse(answer: Answer): Promise<Response> {
   return Promise.resolve(new Response(empty ? null : body, { status: answer.status }));
 }
 
-export function fakeWorld(): FakeWorld {
+let worlds = 0;
+
+// `owner`: the user of an earlier world, for a console that starts again after it.
+export function fakeWorld(owner = `user-${(worlds += 1)}@veraro.test`): FakeWorld {
   const events: string[] = [];
   const apiCalls: FakeWorld['apiCalls'] = [];
   const responders = new Map<string, Responder>();
@@ -86,6 +92,7 @@ export function fakeWorld(): FakeWorld {
     alerts,
     errors,
     warnings,
+    owner,
     answer(name, responder) {
       responders.set(name, typeof responder === 'function' ? responder : () => responder);
     },
