@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -118,9 +117,13 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
       return TRUE;
     }
     const std::uint64_t page = g_app->page_generation->load();
-    char* raw = jsc_value_to_string(message);
-    const std::size_t length = raw == nullptr ? 0 : std::strlen(raw);
-    const std::string_view view(raw == nullptr ? "" : raw, length);
+    // Read with its length, not up to its first NUL byte: a text that goes on after one is
+    // refused by the reader, not cut short.
+    gsize length = 0;
+    GBytes* bytes = jsc_value_to_string_as_bytes(message);
+    char* raw =
+        bytes == nullptr ? nullptr : static_cast<char*>(g_bytes_unref_to_data(bytes, &length));
+    const std::string_view view(raw == nullptr ? "" : raw, raw == nullptr ? 0 : length);
     // The text may hold a secret (the connector credential): zeroed before it is released. A
     // large one is decoded on a worker from this same buffer, which goes once it is decoded.
     std::shared_ptr<char> text(raw, [length](char* p) {

@@ -64,6 +64,9 @@ test('malformed messages are refused with their text', async () => {
   for (const message of ['not json', '["stop_tracking"]', 5]) {
     assert.deepEqual(await postRaw(message), { ok: false, error: 'invalid IPC message' }, String(message));
   }
+  // Nothing may follow the message, not even after a NUL byte, where the text once ended.
+  assert.deepEqual(await postRaw('{"name":"stop_tracking","args":{}}\u0000garbage'),
+    { ok: false, error: 'invalid IPC message' });
   // Posted past the page side of the bridge, a well-formed call lacks the sender key.
   for (const message of ['{"args":{}}', '{"name":"stop_tracking","args":{}}']) {
     assert.deepEqual(await postRaw(message), { ok: false, error: senderRefused }, message);
