@@ -5,6 +5,8 @@
 // tab, in dark and in light mode.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { updateFlowEnded, updaterLog } from './lib/app.mjs';
+import { waitUntil } from './lib/browser.mjs';
 import { pageText } from './lib/employee-app.mjs';
 import { consoleErrors, headingText, openHrTab, signInHr, startHrProgram, textShown, watchConsoleErrors } from './lib/hr-app.mjs';
 import { sidewaysScript } from './lib/sideways.mjs';
@@ -42,6 +44,9 @@ describe('the HR console\'s tabs in the real program', { skip: !process.env.VZ_A
 
   it('draws every tab once without an error in the page', async () => {
     await app.waitFor(pageText('I Accept'), 20_000);
+    // The start-up update check finds no update server here and says so in the page's console:
+    // the page is watched once it has.
+    await waitUntil(() => updateFlowEnded(updaterLog(run.place.env.XDG_DATA_HOME)), 'the start-up update check', 30_000);
     await watchConsoleErrors(app);
     await signInHr(app);
     const strip = await app.execute(`return [...document.querySelectorAll('[aria-label="HR console sections"] [role="tab"]')].map((t) => t.textContent.trim());`);

@@ -10,7 +10,7 @@ import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { appBinary, launchApp } from './lib/app.mjs';
+import { appBinary, launchApp, updateFlowEnded, updaterLog } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import {
@@ -32,7 +32,6 @@ const runs = process.getuid?.() === 0
   ? needs(!missing, missing?.[1])
   : { skip: 'trusting the fake authority in a private mount namespace needs root' };
 
-const identifier = 'com.rorivovare.verarozuzova';
 const packagePath = '/packages/veraro-zuzova';
 // The packages offered: a small executable of this machine, so the restart after an
 // installation starts it and it ends at once, marked with its release version as a release
@@ -40,20 +39,6 @@ const packagePath = '/packages/veraro-zuzova';
 const releaseOf = (version) => Buffer.concat([readFileSync('/bin/true'), releaseVersionMarker(version)]);
 const newExecutable = releaseOf('0.3.0');
 
-// The lines of the updater log as {event, details}.
-function updaterLog(dataHome) {
-  let text = '';
-  try {
-    text = readFileSync(join(dataHome, identifier, 'logs', 'updater.log'), 'utf8');
-  } catch {
-    return [];
-  }
-  return text.split('\n').filter(Boolean).map((line) => {
-    const [, event, details] = /^\S+ \[([^\]]*)\] ?(.*)$/.exec(line);
-    return details ? { event, details: JSON.parse(details) } : { event };
-  });
-}
-const flowEnded = (lines) => lines.some(({ event }) => ['error', 'no_update_available', 'relaunch_started'].includes(event));
 
 describe('the updater in the real program', runs, () => {
   let dir;
@@ -78,7 +63,7 @@ describe('the updater in the real program', runs, () => {
       env: { XDG_DATA_HOME: copy.dataHome, TZ: 'Asia/Colombo' },
       wrapper: trusted ? trustingWrapper(server.ca, dir) : [],
     });
-    await waitUntil(() => flowEnded(copy.log()), 'the start-up update flow', 30_000);
+    await waitUntil(() => updateFlowEnded(copy.log()), 'the start-up update flow', 30_000);
     return app;
   }
   // Offers `version` with a package: `bytes` served, signed as `signed` (the same bytes by

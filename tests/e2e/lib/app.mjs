@@ -1,6 +1,7 @@
 // Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
 // gets its own environment (time zone, data folder, settings).
 import { execFileSync, spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -171,3 +172,22 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
   };
   return app;
 }
+
+// The lines of the updater log in the data folder `dataHome` (the program's XDG_DATA_HOME), as
+// {event, details}.
+export function updaterLog(dataHome) {
+  let text = '';
+  try {
+    text = readFileSync(join(dataHome, 'com.rorivovare.verarozuzova', 'logs', 'updater.log'), 'utf8');
+  } catch {
+    return [];
+  }
+  return text.split('\n').filter(Boolean).map((line) => {
+    const [, event, details] = /^\S+ \[([^\]]*)\] ?(.*)$/.exec(line);
+    return details ? { event, details: JSON.parse(details) } : { event };
+  });
+}
+
+// Whether the start-up update flow of those lines has ended.
+export const updateFlowEnded = (lines) =>
+  lines.some(({ event }) => ['error', 'no_update_available', 'relaunch_started'].includes(event));
