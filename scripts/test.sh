@@ -130,12 +130,21 @@ cpp_and_unit() {
 cpp_and_unit_tests() {
   step "C++ tests"
   ctest --test-dir build/test-asan --output-on-failure -j "$jobs"
-  step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side)"
-  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs"
-  step "UI unit tests"
-  cd ui && npx vitest run
+  # The fuzz targets run for a set time however busy the machine is: the UI's unit tests run
+  # beside them, and the fuzz targets' lines are shown after the unit tests'.
+  step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side) and the UI unit tests"
+  local fuzz_status=0 unit_status=0
+  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs" >"$logs/fuzz.log" 2>&1 &
+  local fuzz_pid=$!
+  (cd ui && npx vitest run) || unit_status=$?
+  wait "$fuzz_pid" || fuzz_status=$?
+  step "the fuzz targets' lines"
+  cat "$logs/fuzz.log"
+  [ "$unit_status" -eq 0 ] || echo "== the UI unit tests FAILED (exit $unit_status)"
+  [ "$fuzz_status" -eq 0 ] || echo "== the fuzz targets FAILED (exit $fuzz_status)"
+  [ "$unit_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
 }
-export jobs
+export jobs logs
 export -f cpp_and_unit cpp_and_unit_tests
 in_background cpp-and-unit 10 bash -euo pipefail -c cpp_and_unit
 
