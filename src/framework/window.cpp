@@ -40,13 +40,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// A new page begins: what the earlier one asked for is no longer waited for.
+void end_page() {
+  for (const auto& plugin : g_app->plugins) plugin->page_ended();
+}
+
+// A new page begins: what the earlier one asked for is no longer waited for. Once it commits
+// the earlier page is gone for good (its document sends nothing more), and what it alone was
+// waiting for ends, so that the new page's first requests find every slot free.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) g_app->page_generation->fetch_add(1);
+  if (event == WEBKIT_LOAD_COMMITTED) end_page();
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
   g_app->page_generation->fetch_add(1);
+  end_page();
 }
 
 void on_view_close(WebKitWebView*, gpointer) {
