@@ -106,8 +106,14 @@ void set_default_icon() {
 
 // WebKit's own data (local storage, databases) lives in the application data folder and its cache
 // in the user's cache folder under the same name, never in folders named after the executable.
-// The data folder is the user's alone: local storage holds what the console recorded and has not
-// delivered yet (window titles among it), and WebKit makes its own folders readable by all.
+// Both are the user's alone: local storage holds what the console recorded and has not delivered
+// yet (window titles among it), and the cache what the backend served. WebKit makes its folders
+// readable by all and its files 0644, so its two folders are made 0700 before it starts: whatever
+// it creates in them later is out of every other user's reach, the folder above being closed to
+// them, whatever its own mode. What it made at earlier starts is brought to 0700 and 0600 here,
+// before any of its processes runs. The process's umask stays as it is: it would narrow the files
+// the program makes for the user elsewhere too (the reports in Downloads, the executable an update
+// installs).
 Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   const std::string& identifier = app.context.config.identifier;
   auto data_dir = platform::app_data_dir(identifier);
@@ -125,6 +131,11 @@ Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   if (old_data != *data_dir && std::filesystem::is_directory(old_data, ec) &&
       !std::filesystem::exists(web_data, ec)) {
     std::filesystem::rename(old_data, web_data, ec);
+  }
+  for (const std::filesystem::path& folder : {web_data, web_cache}) {
+    if (!files::create_directories(folder, 0700)) continue;
+    // The cache folder's parent is the program's own folder in the user's cache.
+    files::restrict_tree_to_owner(folder == web_cache ? web_cache.parent_path() : folder);
   }
   return webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
                                          "base-cache-directory", web_cache.c_str(), nullptr);
