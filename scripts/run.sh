@@ -1,32 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. With no backend configured
-# (VZ_API_BASE_URL unset) it builds against the fakes: it starts the fake backend (and stops if it
-# cannot), the fake media host for the screenshots and, where it may listen on port 81, the fake
-# attendance-terminal server, then starts the program in the fake organisation's time zone,
-# Asia/Colombo. The program runs in the foreground; closing its window ends the fakes.
+# Installs what is missing, builds the program (scripts/build.sh) and starts it. With no backend
+# configured (VZ_API_BASE_URL unset) it builds against the fakes: it starts the fake backend (and
+# stops if it cannot), the fake media host for the screenshots and, where it may listen on port
+# 81, the fake attendance-terminal server, then starts the program in the fake organisation's
+# time zone, Asia/Colombo. The program runs in the foreground; closing its window ends the fakes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ -z "${VZ_SKIP_INSTALL:-}" ]; then scripts/install-deps.sh; fi
+scripts/build.sh
 
 fakes=OFF
 if [ -z "${VZ_API_BASE_URL:-}" ] && [ -f tests/fakes/backend.mjs ]; then fakes=ON; fi
 # The fake media host stands in for the media host only where none is configured.
 fake_media=OFF
 if [ "$fakes" = ON ] && [ -z "${CLOUDINARY_API_HOST:-}" ]; then fake_media=ON; fi
-
-args=()
-for setting in VZ_API_BASE_URL VZ_BACKEND_HOST VZ_UPDATE_ENDPOINT VZ_UPDATER_PUBKEY \
-               VZ_DESIGNATED_HR_EMAIL VZ_DEFAULT_SMTP_HOST VZ_TERMINAL_SERVER_URL CLOUDINARY_API_HOST \
-               CLOUDINARY_DELIVERY_HOST CLOUDINARY_CLOUD_NAME CLOUDINARY_API_KEY; do
-  # A setting absent from the environment goes back to its development default, so a build made
-  # earlier for a real backend does not linger in the build for the fakes.
-  if [ -n "${!setting:-}" ]; then args+=("-D$setting=${!setting}"); else args+=("-U$setting"); fi
-done
-# Only this development build, made for the fakes, may trust the fake media host's certificates.
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF \
-  -DVZ_TRUST_FAKE_MEDIA_HOST="$fake_media" "${args[@]}" >/dev/null
-cmake --build build/app -j "$(nproc)"
 
 if [ "$fakes" = OFF ]; then
   exec build/app/veraro-zuzova

@@ -63,6 +63,21 @@ void restrict_to_owner(const std::filesystem::path& dir) {
   if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), st.st_mode & 0700);
 }
 
+void restrict_tree_to_owner(const std::filesystem::path& dir) {
+  const auto restrict = [](const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid() || S_ISLNK(st.st_mode)) return;
+    if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
+  };
+  restrict(dir);
+  std::error_code ec;
+  // Without follow_directory_symlink: a link to a folder is not entered.
+  for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    restrict(it->path());
+  }
+}
+
 Result<std::string> read_file(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return os_failure(errno);

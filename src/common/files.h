@@ -20,6 +20,10 @@ Status create_directories(const std::filesystem::path& dir, mode_t mode);
 // older version or another tool with a wider mode); a folder of another owner is left as it is.
 void restrict_to_owner(const std::filesystem::path& dir);
 
+// The same for `dir` and every folder and file below it: group and other permissions come off
+// whatever belongs to this user. Links are neither changed nor followed.
+void restrict_tree_to_owner(const std::filesystem::path& dir);
+
 // The whole content of a file.
 Result<std::string> read_file(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 // The HTTP plugin: the UI's requests made on libcurl's transfer thread, held to the allow list;
 // "cancel" ends a request the page has given up, "cancel_body" drops a reply body held for it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "common/base64.h"
@@ -16,6 +17,9 @@ namespace {
 // A body up to this size travels inside the bridge's reply, as base64; a larger one is held for
 // the page to read under the app scheme, so that it is never copied into the reply.
 constexpr std::size_t kInlineBodyBytes = 64u * 1024;
+
+// The refusal of a request, or of its reply body, for a page that has gone.
+constexpr std::string_view kPageGone = "the page that made the request has gone";
 
 struct FetchArgs {
   HttpRequest request;
@@ -82,7 +86,8 @@ Result<FetchArgs> read_request(const std::optional<Json>& args) {
 
 // Answers the page's fetch with the response: a small body inside the answer, a large one held
 // for the page to read under the app scheme. On the transfer thread: nothing here waits.
-void answer_fetch(ReplyChannel& reply, Result<HttpResponse> response) {
+void answer_fetch(ReplyChannel& reply, Result<HttpResponse> response,
+                  const std::function<bool()>& page_waits) {
   if (!response) return reply.reject(response.error());
   Json headers = Json::array();
   for (const auto& [name, value] : response->headers) headers.push_back({name, value});
@@ -93,6 +98,8 @@ void answer_fetch(ReplyChannel& reply, Result<HttpResponse> response) {
   if (response->body.size() <= kInlineBodyBytes) {
     out["body"] = base64_encode(response->body);
   } else {
+    // Not held for a page that has gone: no one would read it.
+    if (page_waits && !page_waits()) return reply.reject(std::string(kPageGone));
     std::string path =
         hold_reply_body(HeldBody{std::move(response->body), std::move(response->body_share)});
     if (path.empty()) return reply.reject("the reply body cannot be held for the page");
@@ -144,15 +151,27 @@ class HttpPlugin final : public Plugin {
       call.reply.reject(scope.error());
       return true;
     }
+    // Sent by a page that has gone since (it waited its turn behind a large message): no one
+    // would read the answer, and it would hold a slot the new page needs.
+    if (call.page_waits && !call.page_waits()) {
+      call.reply.reject(std::string(kPageGone));
+      return true;
+    }
     const bool terminal = *scope == terminal_.get();
     fetch->request.budget = budget_;
-    transfers_->start(std::move(fetch->name),
-                      terminal ? TransferScope::terminal : TransferScope::general,
-                      std::move(fetch->request), terminal ? terminal_ : allow_,
-                      [reply = std::move(call.reply)](Result<HttpResponse> response) mutable {
-                        answer_fetch(reply, std::move(response));
-                      });
+    transfers_->start(
+        std::move(fetch->name), terminal ? TransferScope::terminal : TransferScope::general,
+        std::move(fetch->request), terminal ? terminal_ : allow_,
+        [reply = std::move(call.reply),
+         page_waits = std::move(call.page_waits)](Result<HttpResponse> response) mutable {
+          answer_fetch(reply, std::move(response), page_waits);
+        });
     return true;
+  }
+
+  void page_ended() override {
+    transfers_->cancel_all();
+    drop_reply_bodies();
   }
 
  private:

@@ -18,6 +18,9 @@ class Plugin {
   virtual std::string_view name() const = 0;
   // Answers `command` (the part after "|"); false when the plugin has no such command.
   virtual bool handle(std::string_view command, CommandCall& call) = 0;
+  // The page that made the calls so far is gone (a new one has replaced it, or its process
+  // ended): what only it was waiting for may end. Main thread.
+  virtual void page_ended() {}
 };
 
 // The HTTP plugin: fetch through libcurl, held to the context's allow list.

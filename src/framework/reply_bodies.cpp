@@ -57,6 +57,8 @@ std::optional<HeldBody> take_reply_body(std::string_view path) {
   return store().take(path.substr(kReplyBodyPath.size()));
 }
 
+void drop_reply_bodies() { store().clear(); }
+
 void release_reply_body(HeldBody body) {
   std::vector<HeldBody> bodies;
   bodies.push_back(std::move(body));

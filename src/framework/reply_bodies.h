@@ -21,6 +21,9 @@ std::string hold_reply_body(HeldBody body);
 // The held body of `path`, removed from the store; nothing when the path names none.
 std::optional<HeldBody> take_reply_body(std::string_view path);
 
+// Drops every body held (off the main thread): the page they were held for is gone. Any thread.
+void drop_reply_bodies();
+
 // Releases a body taken from the store off the main thread (with a trim of the allocator after a
 // large one).
 void release_reply_body(HeldBody body);

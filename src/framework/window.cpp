@@ -40,13 +40,21 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-// A new page begins: what the earlier one asked for is no longer waited for.
+void end_page() {
+  for (const auto& plugin : g_app->plugins) plugin->page_ended();
+}
+
+// A new page begins: what the earlier one asked for is no longer waited for. Once it commits
+// the earlier page is gone for good (its document sends nothing more), and what it alone was
+// waiting for ends, so that the new page's first requests find every slot free.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_STARTED) g_app->page_generation->fetch_add(1);
+  if (event == WEBKIT_LOAD_COMMITTED) end_page();
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
   g_app->page_generation->fetch_add(1);
+  end_page();
 }
 
 void on_view_close(WebKitWebView*, gpointer) {
@@ -98,8 +106,14 @@ void set_default_icon() {
 
 // WebKit's own data (local storage, databases) lives in the application data folder and its cache
 // in the user's cache folder under the same name, never in folders named after the executable.
-// The data folder is the user's alone: local storage holds what the console recorded and has not
-// delivered yet (window titles among it), and WebKit makes its own folders readable by all.
+// Both are the user's alone: local storage holds what the console recorded and has not delivered
+// yet (window titles among it), and the cache what the backend served. WebKit makes its folders
+// readable by all and its files 0644, so its two folders are made 0700 before it starts: whatever
+// it creates in them later is out of every other user's reach, the folder above being closed to
+// them, whatever its own mode. What it made at earlier starts is brought to 0700 and 0600 here,
+// before any of its processes runs. The process's umask stays as it is: it would narrow the files
+// the program makes for the user elsewhere too (the reports in Downloads, the executable an update
+// installs).
 Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   const std::string& identifier = app.context.config.identifier;
   auto data_dir = platform::app_data_dir(identifier);
@@ -117,6 +131,11 @@ Result<WebKitWebsiteDataManager*> make_website_data(const AppState& app) {
   if (old_data != *data_dir && std::filesystem::is_directory(old_data, ec) &&
       !std::filesystem::exists(web_data, ec)) {
     std::filesystem::rename(old_data, web_data, ec);
+  }
+  for (const std::filesystem::path& folder : {web_data, web_cache}) {
+    if (!files::create_directories(folder, 0700)) continue;
+    // The cache folder's parent is the program's own folder in the user's cache.
+    files::restrict_tree_to_owner(folder == web_cache ? web_cache.parent_path() : folder);
   }
   return webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
                                          "base-cache-directory", web_cache.c_str(), nullptr);

@@ -1,6 +1,7 @@
 #include "net/page_transfers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/runtime.h"
 
@@ -115,6 +116,27 @@ bool PageTransfers::cancel(std::string_view name) {
   done(fail(std::string(kTransferCancelled)));
   if (trim) runtime::trim_memory_soon();
   return true;
+}
+
+void PageTransfers::cancel_all() {
+  std::vector<HttpDone> waited;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.transfer != 0) {
+        // Ended through ended(), whose next-in-line finds the waiting ones gone.
+        cancel_http(it->second.transfer);
+        ++it;
+        continue;
+      }
+      waited.push_back(std::move(it->second.done));
+      if (!it->second.name.empty()) by_name_.erase(it->second.name);
+      it = entries_.erase(it);
+    }
+    general_.waiting.clear();
+    terminal_.waiting.clear();
+  }
+  for (HttpDone& done : waited) done(fail(std::string(kTransferCancelled)));
 }
 
 std::size_t PageTransfers::running(TransferScope scope) const {

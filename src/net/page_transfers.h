@@ -55,6 +55,10 @@ class PageTransfers : public std::enable_shared_from_this<PageTransfers> {
   // Ends the transfer of that name at once, whether it runs or waits; false when there is none.
   bool cancel(std::string_view name);
 
+  // Ends every transfer at once, named or not, running or waiting, each answered as cancelled:
+  // the page that asked for them is gone, and the next one's requests find every slot free.
+  void cancel_all();
+
   // Transfers of `scope` that run, and that wait for a slot.
   std::size_t running(TransferScope scope) const;
   std::size_t waiting(TransferScope scope) const;

@@ -71,6 +71,16 @@ std::size_t ReplyStore::sweep(Clock::time_point now) {
   return left;
 }
 
+void ReplyStore::clear() {
+  std::vector<HeldBody> all;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [name, entry] : entries_) all.push_back(std::move(entry.body));
+    entries_.clear();
+  }
+  if (!all.empty()) drop(std::move(all));
+}
+
 void ReplyStore::drop(std::vector<HeldBody> bodies) {
   if (release_) {
     release_(std::move(bodies));

@@ -46,6 +46,8 @@ class ReplyStore {
   // Drops the bodies not taken in time, handing them to the release; gives how many are still
   // held. `put` and `take` sweep too.
   std::size_t sweep(Clock::time_point now = Clock::now());
+  // Drops every body held, handing them to the release: no one is left to read them.
+  void clear();
 
  private:
   struct Entry {

@@ -15,9 +15,10 @@ std::string text_field(const Json& object, const char* key) {
 }  // namespace
 
 Result<Release> parse_release_manifest(std::string_view text, std::string_view target) {
-  const Json root = parse_json(text);
-  if (root.is_discarded() || !root.is_object())
-    return fail("the release manifest is not a JSON object");
+  std::string reason;
+  const Json root = parse_json(text, &reason);
+  if (root.is_discarded()) return fail("the release manifest cannot be read: " + reason);
+  if (!root.is_object()) return fail("the release manifest is not a JSON object");
   Release release;
   release.version = text_field(root, "version");
   if (release.version.empty()) return fail("the release manifest has no version");

@@ -2,7 +2,7 @@
 // command's JSON value, and a rejection reaches the page as the plain error text.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './lib/app.mjs';
@@ -214,3 +214,39 @@ test("WebKit's data stays in the application data folder", async () => {
   const cache = existsSync(join(home, 'cache')) ? readdirSync(join(home, 'cache')) : [];
   assert.ok(!cache.includes('veraro-zuzova'), cache.join(', '));
 });
+
+// Every path below `dir`, links left out, with its mode.
+function modesBelow(dir) {
+  const found = [];
+  const walk = (at) => {
+    for (const entry of readdirSync(at, { withFileTypes: true })) {
+      const path = join(at, entry.name);
+      if (entry.isSymbolicLink()) continue;
+      found.push({ path, folder: entry.isDirectory(), mode: statSync(path).mode & 0o777 });
+      if (entry.isDirectory()) walk(path);
+    }
+  };
+  walk(dir);
+  return found;
+}
+
+test("WebKit's data and cache are the user's alone, and what it made is owner-only at the next start", async () => {
+  const env = { XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') };
+  const webData = join(home, 'data', 'com.rorivovare.verarozuzova', 'webkit');
+  const cache = join(home, 'cache', 'com.rorivovare.verarozuzova');
+  await app.execute('localStorage.setItem("vz-probe", "2")');
+  // While the program runs, the folders that hold all of WebKit's are closed to everyone else.
+  for (const folder of [webData, cache, join(cache, 'webkit')]) {
+    assert.equal(statSync(folder).mode & 0o777, 0o700, folder);
+  }
+  await app.close();
+  const made = [...modesBelow(webData), ...modesBelow(cache)];
+  assert.ok(made.some(({ folder }) => !folder), 'WebKit wrote files');
+  app = await launchApp({ env });
+  await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
+  for (const { path, folder } of made) {
+    if (!existsSync(path)) continue;
+    assert.equal(statSync(path).mode & 0o777, folder ? 0o700 : 0o600, path);
+  }
+});
+

@@ -101,3 +101,29 @@ describe('a report saved in a home without user directories', { skip: !process.e
     assert.deepEqual(readdirSync(place.downloads), ['veraro-zuzova-employee-details-all-employees.pdf']);
   });
 });
+
+// A backend that cuts a name in the middle of an emoji sends a lone surrogate (JSON's \ud83d
+// escape), which the page's JSON reading accepts as it is.
+describe('a report with a name cut in the middle of an emoji', { skip: !process.env.VZ_APP_BINARY && 'VZ_APP_BINARY is not set' }, () => {
+  let run;
+  before(async () => {
+    run = await startHrProgram('vz-lone-surrogate-');
+  });
+  after(() => run?.close());
+
+  it('is saved', async () => {
+    const { app, backend } = run;
+    const amal = backend.state.org.employees[0];
+    amal.name = 'Amal \ud83d';
+    backend.state.orgChanged();
+    await signInHr(app);
+    await openReportsTab(app);
+    await clickButton(app, 'Generate Employee Details PDF');
+    await app.waitFor(`document.body.innerText.includes('Employee details PDF saved to ') || /invalid IPC message/.test(document.body.innerText)`, 30_000);
+    const saved = await shownAfter(app, 'Employee details PDF saved to ');
+    if (!saved) assert.fail(`not saved; the page shows: ${await app.execute('return document.body.innerText.slice(0, 800);')}`);
+    const text = pdfText(saved);
+    assert.ok(text.includes(amal.email), `the details of ${amal.email}`);
+    assert.match(text, /Amal/i);
+  });
+});

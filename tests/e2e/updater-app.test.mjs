@@ -105,7 +105,8 @@ describe('the updater in the real program', runs, () => {
       ['an older version', () => offer({ version: '0.1.9' }), { value: null }],
       ['no manifest', () => server.serve(manifestPath, null), { error: 'the update endpoint answered with status 404' }],
       ['a manifest that is not JSON', () => server.serve(manifestPath, '<html>maintenance</html>'),
-        { error: 'the release manifest is not a JSON object' }],
+        { error: "the release manifest cannot be read: [json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - invalid literal; last read: '<'" }],
+      ['a manifest that is a JSON list', () => server.serve(manifestPath, '[]'), { error: 'the release manifest is not a JSON object' }],
       ['a package on plain http', () => offer({ url: `http://localhost:8443${packagePath}` }),
         { error: `the update package must be served over https: http://localhost:8443${packagePath}` }],
     ];

@@ -68,6 +68,11 @@ class PageTransfersTest : public ::testing::Test {
     ++started_;
     transfers_->start(name, scope, get(server_.url(path)), kAny, answers_.to(name));
   }
+  // A transfer with no name, whose answer the test knows as `key`.
+  void start_unnamed(const std::string& key, TransferScope scope, const std::string& path) {
+    ++started_;
+    transfers_->start("", scope, get(server_.url(path)), kAny, answers_.to(key));
+  }
 
   TrickleServer server_;
   Answers answers_;
@@ -168,6 +173,47 @@ TEST_F(PageTransfersTest, ARequestPastTheQueueOfItsScopeIsRefusedAtOnce) {
   EXPECT_FALSE(answers_.has("again"));
   EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
   EXPECT_EQ(server_.requests("/small"), 1);
+}
+
+TEST_F(PageTransfersTest, CancellingAllEndsEveryTransferOfEveryScopeAndFreesEverySlot) {
+  // Every slot of both scopes taken by slow ones, unnamed among them, and one of each waiting.
+  for (std::size_t i = 0; i < kPageTransferSlots.terminal; ++i) {
+    start("terminal-" + std::to_string(i), TransferScope::terminal, "/slow");
+  }
+  for (std::size_t i = 0; i < kPageTransferSlots.general; ++i) {
+    const std::string name = "backend-" + std::to_string(i);
+    if (i % 2 == 0) {
+      start(name, TransferScope::general, "/slow");
+    } else {
+      start_unnamed(name, TransferScope::general, "/slow");
+    }
+  }
+  start("terminal-waiting", TransferScope::terminal, "/small");
+  start_unnamed("backend-waiting", TransferScope::general, "/small");
+  const auto slow = static_cast<int>(kPageTransferSlots.terminal + kPageTransferSlots.general);
+  ASSERT_TRUE(TrickleServer::wait_for([&] { return server_.trickling() == slow; }));
+
+  transfers_->cancel_all();
+  ASSERT_TRUE(TrickleServer::wait_for([&] { return answers_.count() == started_; }));
+  for (const char* key :
+       {"terminal-0", "backend-0", "backend-1", "terminal-waiting", "backend-waiting"}) {
+    EXPECT_EQ(answers_.of(key), "error: " + std::string(kTransferCancelled)) << key;
+  }
+  EXPECT_TRUE(TrickleServer::wait_for([&] { return server_.client_gone() == slow; }));
+  EXPECT_EQ(server_.requests("/small"), 0);
+  for (auto scope : {TransferScope::general, TransferScope::terminal}) {
+    EXPECT_EQ(transfers_->running(scope), 0u);
+    EXPECT_EQ(transfers_->waiting(scope), 0u);
+  }
+  // The names are free again, and the next requests of each scope run at once.
+  Answers next;
+  transfers_->start("terminal-0", TransferScope::terminal, get(server_.url("/small")), kAny,
+                    next.to("terminal"));
+  transfers_->start("backend-0", TransferScope::general, get(server_.url("/small")), kAny,
+                    next.to("backend"));
+  ASSERT_TRUE(TrickleServer::wait_for([&] { return next.count() == 2; }));
+  EXPECT_EQ(next.of("terminal"), "status 200: ok");
+  EXPECT_EQ(next.of("backend"), "status 200: ok");
 }
 
 TEST_F(PageTransfersTest, ANameUnderWayIsRefused) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ TEST(ReplyStore, BodiesNotTakenInTimeGoToTheReleaseWhicheverCallFindsThem) {
   EXPECT_EQ(store.sweep(t0 + std::chrono::seconds(150)), 0u);
   EXPECT_EQ(released, (std::vector<std::string>{"early", "late", "new"}));
   EXPECT_FALSE(store.take(late, t0 + std::chrono::seconds(150)).has_value());
+}
+
+TEST(ReplyStore, ClearingHandsEveryBodyToTheReleaseAndNoneCanBeTakenAfter) {
+  std::vector<std::string> released;
+  ReplyStore store(kKeep, [&](std::vector<HeldBody> bodies) {
+    for (HeldBody& body : bodies) released.push_back(std::move(body.bytes));
+  });
+  const std::string first = store.put(body_of("first"));
+  const std::string second = store.put(body_of("second"));
+  store.clear();
+  std::sort(released.begin(), released.end());
+  EXPECT_EQ(released, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(store.take(first).has_value());
+  EXPECT_FALSE(store.take(second).has_value());
+  EXPECT_EQ(store.sweep(), 0u);
+  // Bodies held after it are held as before.
+  const std::string later = store.put(body_of("later"));
+  ASSERT_TRUE(store.take(later).has_value());
 }
 
 }  // namespace

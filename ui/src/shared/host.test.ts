@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../test-support/fake-host';
-import { hostFetch } from './host';
+import { hostFetch, invoke } from './host';
 
 describe('hostFetch', () => {
   afterEach(() => vi.unstubAllGlobals());
@@ -101,5 +101,40 @@ describe('hostFetch', () => {
     await expect(pending).rejects.toMatchObject({ name: 'AbortError' });
     expect(host.namesOf()).toEqual(['plugin:http|fetch', 'plugin:http|cancel_body']);
     expect(host.calls[1].args).toEqual({ bodyPath: '/.vz-reply/77' });
+  });
+});
+
+describe('invoke', () => {
+  afterEach(() => {
+    delete window.__VZ_HOST__;
+  });
+
+  // What the host is sent for `args`, as the bridge's JSON text carries it.
+  async function sent(args: Record<string, unknown>): Promise<unknown> {
+    const invoked = vi.fn((_name: string, _args?: Record<string, unknown>) => Promise.resolve(null));
+    window.__VZ_HOST__ = { invoke: invoked, listen: () => () => {} };
+    await invoke('save_hr_report_pdf', args);
+    return invoked.mock.calls[0][1];
+  }
+
+  it.each([
+    ['a high surrogate at the end', { name: 'Amal \ud83d' }, { name: 'Amal \ufffd' }],
+    ['a low surrogate first', { name: '\ude00 Amal' }, { name: '\ufffd Amal' }],
+    ['a pair in the wrong order', { name: '\ude00\ud83d' }, { name: '\ufffd\ufffd' }],
+    ['a whole pair, kept', { name: 'Amal \ud83d\ude00' }, { name: 'Amal 😀' }],
+    ['deep in objects and arrays', { payload: { employees: [{ name: 'Amal \ud83d', id: 1 }], top: [['\udc00']] } },
+      { payload: { employees: [{ name: 'Amal \ufffd', id: 1 }], top: [['\ufffd']] } }],
+    ['in a key', { payload: { 'Amal \ud83d': 'x' } }, { payload: { 'Amal \ufffd': 'x' } }],
+    ['beside values that are not texts', { a: 1, b: true, c: null, d: ['x', 2.5], e: 'y\ud800' },
+      { a: 1, b: true, c: null, d: ['x', 2.5], e: 'y\ufffd' }],
+  ])('%s: every text it sends is well formed', async (_name, args, expected) => {
+    const out = await sent(args);
+    expect(out).toEqual(expected);
+    expect(JSON.stringify(out)).not.toMatch(/\\ud[89a-f]/i);
+  });
+
+  it('sends arguments that are already well formed as they are, uncopied', async () => {
+    const args = { payload: { employees: [{ name: 'Amal 😀', id: 1 }] }, when: new Date(0) };
+    expect(await sent(args)).toBe(args);
   });
 });

@@ -15,6 +15,11 @@ declare global {
   interface Window {
     __VZ_HOST__?: HostBridge;
   }
+  // ES2024, in every engine the page runs in.
+  interface String {
+    isWellFormed(): boolean;
+    toWellFormed(): string;
+  }
 }
 
 function bridge(): HostBridge {
@@ -23,10 +28,40 @@ function bridge(): HostBridge {
   return host;
 }
 
+const isPlainObject = (value: object): value is Record<string, unknown> => {
+  const prototype: unknown = Object.getPrototypeOf(value);
+  return prototype === Object.prototype || prototype === null;
+};
+
+// `value` with every text in it, keys included, made well formed: a lone surrogate (a name cut
+// in the middle of an emoji, as a backend may send it) becomes U+FFFD, which the host's reader
+// takes where it refuses the whole message otherwise. What holds none is given back as it is,
+// uncopied; values other than texts, arrays and plain objects go as they are.
+export function wellFormed(value: unknown): unknown {
+  if (typeof value === 'string') return value.isWellFormed() ? value : value.toWellFormed();
+  if (typeof value !== 'object' || value === null) return value;
+  if (Array.isArray(value)) {
+    let out: unknown[] | null = null;
+    value.forEach((item, i) => {
+      const made = wellFormed(item);
+      if (made !== item) (out ??= value.slice())[i] = made;
+    });
+    return out ?? value;
+  }
+  if (!isPlainObject(value)) return value;
+  let changed = false;
+  const entries = Object.entries(value).map(([key, item]): [string, unknown] => {
+    const made: [string, unknown] = [key.isWellFormed() ? key : key.toWellFormed(), wellFormed(item)];
+    changed ||= made[0] !== key || made[1] !== item;
+    return made;
+  });
+  return changed ? Object.fromEntries(entries) : value;
+}
+
 // Calls a host command. Resolves with its JSON value; rejects with the host's error text.
 export function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   try {
-    return bridge().invoke(name, args) as Promise<T>;
+    return bridge().invoke(name, wellFormed(args) as Record<string, unknown>) as Promise<T>;
   } catch (error) {
     return Promise.reject(typeof error === 'string' ? error : String(error));
   }
