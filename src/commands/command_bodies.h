@@ -1,4 +1,4 @@
-// The bodies of the 18 commands, each implemented by the feature that owns it. A body's error
+// The bodies of the 20 commands, each implemented by the feature that owns it. A body's error
 // text rejects the call unchanged; its value is the reply.
 #pragma once
 
@@ -21,8 +21,8 @@ Result<Json> get_active_window_info();
 Result<Json> get_device_hwid();
 Result<Json> get_full_device_info();
 
-// Screenshot loop. start_screenshot_loop takes the whole call: it reads `userName` and answers on
-// a worker thread of the runtime.
+// Screenshot loop. start_screenshot_loop takes the whole call: it reads `userName` and `shotOwner`
+// and answers on a worker thread of the runtime.
 void start_screenshot_loop(CommandCall call);
 Result<Json> stop_screenshot_loop();
 
@@ -40,6 +40,11 @@ Result<Json> log_updater_event(const AppHandle& app, const std::string& event,
 // Reports. `payload` is the raw argument; decoding it may fail with an invalid-argument text.
 Result<Json> save_hr_report_pdf(const AppHandle& app, const Json& payload);
 Result<Json> save_employee_details_report_pdf(const AppHandle& app, const Json& payload);
+
+// Kept records. Both take the whole call: they read `user` at once and answer from the pool,
+// each user's calls one at a time in the order they were made.
+void load_kept_records(CommandCall call);
+void update_kept_records(CommandCall call);
 
 // Connector credential. The body zeroes `credential` once it has been stored.
 Result<Json> save_biometric_connector_credential(std::string& credential);

@@ -35,6 +35,8 @@ enum class Command {
   save_biometric_connector_credential,
   load_biometric_connector_credential,
   clear_biometric_connector_credential,
+  load_kept_records,
+  update_kept_records,
 };
 
 struct Entry {
@@ -42,7 +44,7 @@ struct Entry {
   Command command;
 };
 
-constexpr std::array<Entry, 18> kCommands{{
+constexpr std::array<Entry, 20> kCommands{{
     {"get_idle_time", Command::get_idle_time},
     {"get_input_activity", Command::get_input_activity},
     {"start_tracking", Command::start_tracking},
@@ -61,6 +63,8 @@ constexpr std::array<Entry, 18> kCommands{{
     {"save_biometric_connector_credential", Command::save_biometric_connector_credential},
     {"load_biometric_connector_credential", Command::load_biometric_connector_credential},
     {"clear_biometric_connector_credential", Command::clear_biometric_connector_credential},
+    {"load_kept_records", Command::load_kept_records},
+    {"update_kept_records", Command::update_kept_records},
 }};
 
 constexpr std::size_t kShortestName = 13;
@@ -103,6 +107,8 @@ Result<Json> run(Command command, std::string_view name, CommandCall& call, std:
     case Command::get_active_window_info:
       return commands::get_active_window_info();
     case Command::start_screenshot_loop:
+    case Command::load_kept_records:
+    case Command::update_kept_records:
       break;  // handed on before run() is reached
     case Command::stop_screenshot_loop:
       return commands::stop_screenshot_loop();
@@ -199,6 +205,15 @@ bool dispatch_command(CommandCall& call) {
   if (!command) return false;
   if (*command == Command::start_screenshot_loop) {
     commands::start_screenshot_loop(std::move(call));
+    return true;
+  }
+  // The kept records run on their user's lane of the pool, in the order of that user's calls.
+  if (*command == Command::load_kept_records) {
+    commands::load_kept_records(std::move(call));
+    return true;
+  }
+  if (*command == Command::update_kept_records) {
+    commands::update_kept_records(std::move(call));
     return true;
   }
   // The session file's writes and removals keep the order of the calls, whichever worker

@@ -67,6 +67,13 @@ inline std::optional<std::size_t> first_invalid(std::string_view text) {
 
 inline bool is_valid(std::string_view text) { return !first_invalid(text).has_value(); }
 
+// The number of code points of a text; each invalid subpart counts as one.
+inline std::size_t code_point_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) pos += decode(text, pos).length;
+  return count;
+}
+
 inline void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -11,6 +11,7 @@
 
 #include "commands/command_call.h"
 #include "screenshot/screenshot_log.h"
+#include "screenshot/shot.h"
 
 namespace vz {
 
@@ -22,6 +23,8 @@ extern std::atomic<bool> SCREENSHOT_LOOP_STARTED;
 constexpr std::uint64_t kIdleCheckSeconds = 5;
 constexpr std::uint64_t kCycleSeconds = 600;
 constexpr std::uint64_t kShortestWaitSeconds = 120;
+// The longest shot owner start_screenshot_loop takes, in characters.
+constexpr std::size_t kMaxShotOwnerLength = 256;
 
 struct LoopDeps {
   // The loop is active: enabled and tracking, read afresh at every check.
@@ -44,6 +47,9 @@ LoopDeps default_loop_deps(AppHandlePtr app);
 // Runs cycles for ever; returns only if a dependency throws (which the program's never do).
 [[noreturn]] void screenshot_loop(const LoopDeps& deps);
 
+// The shot owner and the folder of the latest start, read together (a start sets them together).
+ShotOwner current_shot_owner();
+
 // What a start_screenshot_loop call did to the switch.
 struct StartOutcome {
   std::string folder;  // the sanitised user folder now stored
@@ -55,8 +61,10 @@ class LoopSwitch {
  public:
   LoopSwitch(std::atomic<bool>& enabled, std::atomic<bool>& started)
       : enabled_(enabled), started_(started) {}
-  // Stores the folder, enables the loop and claims the one spawn.
-  StartOutcome start(const std::optional<std::string>& user_name);
+  // Stores the folder and the shot owner (absent: none, the empty text), enables the loop and
+  // claims the one spawn.
+  StartOutcome start(const std::optional<std::string>& user_name,
+                     const std::optional<std::string>& shot_owner = std::nullopt);
   void stop();
 
  private:

@@ -52,6 +52,35 @@ describe('fake backend', () => {
     assert.equal(after.status, 401);
   });
 
+  it('holds requests through a hang and stores them at its end, answered or not', async () => {
+    const token = await login();
+    const auth = { authorization: `Bearer ${token}`, 'content-type': 'application/json' };
+    const start = await fetch(`${backend.url}/tracking/start`, {
+      method: 'POST', headers: auth, body: JSON.stringify({ device_uuid: 'd' }),
+    }).then((r) => r.json());
+    const send = (app) => fetch(`${backend.url}/tracking/activity`, {
+      method: 'POST',
+      headers: auth,
+      body: JSON.stringify({ session_id: start.session_id, app_name: app, duration_seconds: 5 }),
+    });
+    const until = backend.hang({ path: '/tracking/activity', seconds: 0.6 });
+    const held = send('held').then(() => 'answered', () => 'unanswered');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.deepEqual(backend.state.tracking.activities, [], 'stored before the hang ended');
+    assert.equal(await held, 'unanswered');
+    assert.ok(Date.now() >= until);
+    assert.deepEqual(backend.state.tracking.activities.map((a) => a.app_name), ['held']);
+    assert.equal((await send('after')).status, 201, 'the hang ended');
+
+    backend.hang({ path: '/tracking/activity', seconds: 0.3, reply: true });
+    assert.equal((await send('answered')).status, 201);
+
+    // One registration refused for good, the others through.
+    backend.fail({ path: '/tracking/activity', bodyIncludes: '"bad"', status: 500 });
+    assert.deepEqual([(await send('bad')).status, (await send('good')).status, (await send('bad')).status], [500, 201, 500]);
+    assert.deepEqual(backend.state.tracking.activities.map((a) => a.app_name), ['held', 'after', 'answered', 'good']);
+  });
+
   it('a new sign-in ends the earlier session of the same user', async () => {
     const first = await login();
     const second = await login();

@@ -49,14 +49,15 @@ test('a shot of the real screen reaches the page as screenshot-captured', async 
     return;
   }
   assert.deepEqual(tracking, { ok: true, value: null });
-  assert.deepEqual(await app.invoke('start_screenshot_loop', { userName: 'E2E Tester' }),
+  assert.deepEqual(await app.invoke('start_screenshot_loop', { userName: 'E2E Tester', shotOwner: 'owner-1' }),
     { ok: true, value: null });
 
   // Kept as the page parsed it, so the key order survives the trip back through the driver.
   const payload = JSON.parse(
     await app.waitFor('window.__shots.length > 0 && window.__shots[0]', 60000));
-  assert.deepEqual(Object.keys(payload), ['app', 'clicks', 'cloudinary_url', 'keys', 'path', 'timestamp']);
+  assert.deepEqual(Object.keys(payload), ['app', 'clicks', 'cloudinary_url', 'keys', 'path', 'timestamp', 'owner']);
   assert.equal(typeof payload.app, 'string');
+  assert.equal(payload.owner, 'owner-1');
   assert.equal(payload.clicks, 0);
   assert.equal(payload.keys, 0);
   assert.equal(payload.path, payload.cloudinary_url);

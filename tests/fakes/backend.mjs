@@ -75,7 +75,9 @@ export function createRouter() {
   };
 }
 
-function matchesRule(rule, method, pathname) {
+function matchesRule(rule, method, pathname, text = '') {
+  if (rule.until !== undefined && Date.now() >= rule.until) return false;
+  if (rule.bodyIncludes !== undefined && !text.includes(rule.bodyIncludes)) return false;
   if (rule.method && rule.method !== '*' && rule.method.toUpperCase() !== method) return false;
   if (!rule.path) return true;
   if (rule.path.endsWith('*')) return pathname.startsWith(rule.path.slice(0, -1));
@@ -155,12 +157,23 @@ export async function startBackend({ port = 8000, quiet = true, employees, leave
     rules.push({ ...rule, times: rule.times ?? Infinity });
   }
 
-  function takeRule(method, pathname) {
-    const rule = rules.find((r) => r.times > 0 && matchesRule(r, method, pathname));
+  function takeRule(method, pathname, text) {
+    const rule = rules.find((r) => r.times > 0 && matchesRule(r, method, pathname, text));
+    rules = rules.filter((r) => r.until === undefined || Date.now() < r.until);
     if (!rule) return null;
     rule.times -= 1;
     rules = rules.filter((r) => r.times > 0);
     return rule;
+  }
+
+  // A hang: for `seconds` every matching request is held without a byte of reply; when the hang
+  // ends each held request is handled (what it sent is stored) and then answered when `reply`,
+  // else its connection is closed unanswered, as a backend that stores work it was too slow to
+  // confirm does.
+  function hang({ method, path, bodyIncludes, seconds, reply = false }) {
+    const until = Date.now() + seconds * 1000;
+    fail({ method, path, bodyIncludes, until, holdUntil: until, dropAfter: !reply });
+    return until;
   }
 
   function registerControl(r) {
@@ -173,6 +186,7 @@ export async function startBackend({ port = 8000, quiet = true, employees, leave
       fail(req.json ?? {});
       return { body: { ok: true } };
     });
+    r.add('POST', '/__control/hang', (req) => ({ body: { until: hang(req.json ?? {}) } }));
     r.add('DELETE', '/__control/fail', () => {
       rules = [];
       return { body: { ok: true } };
@@ -234,8 +248,9 @@ export async function startBackend({ port = 8000, quiet = true, employees, leave
     }
 
     let reply;
-    const rule = control ? null : takeRule(method, pathname);
+    const rule = control ? null : takeRule(method, pathname, text);
     if (rule?.delayMs) await sleep(rule.delayMs);
+    if (rule?.holdUntil) await sleep(Math.max(0, rule.holdUntil - Date.now()));
     if (rule?.drop) {
       request.socket.destroy();
       return;
@@ -262,6 +277,10 @@ export async function startBackend({ port = 8000, quiet = true, employees, leave
       }
     }
     if (!control) save();
+    if (rule?.dropAfter) {
+      request.socket.destroy();
+      return;
+    }
     const headers = { ...cors };
     for (const [name, value] of Object.entries(reply.headers ?? {})) headers[name.toLowerCase()] = value;
     const body = encodeBody(reply.body, headers);
@@ -335,6 +354,7 @@ export async function startBackend({ port = 8000, quiet = true, employees, leave
     state,
     requests: () => log.slice(),
     fail,
+    hang,
     clearFailures: () => {
       rules = [];
     },

@@ -17,7 +17,7 @@ struct NameCase {
 
 class DispatchNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(DispatchNames, OnlyTheEighteenNamesAreCommands) {
+TEST_P(DispatchNames, OnlyTheTwentyNamesAreCommands) {
   CallRecorder recorder;
   CommandCall call = recorder.call(GetParam().name, Json::object());
   EXPECT_EQ(dispatch_command(call), GetParam().handled) << GetParam().name;
@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{std::string("get_idle_time\0", 14), false},
                       NameCase{"get_idle_time", true}, NameCase{"stop_screenshot_loop", true},
                       NameCase{"clear_biometric_connector_credential", true},
-                      NameCase{"save_employee_details_report_pdf", true}));
+                      NameCase{"save_employee_details_report_pdf", true},
+                      NameCase{"load_kept_records", true}, NameCase{"update_kept_records", true},
+                      NameCase{"update_kept_record", false}));
 
 TEST(DispatchText, NotFoundNamesTheCommand) {
   EXPECT_EQ(command_not_found_text("nope"), "Command nope not found");

@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 
 #include "fake_app_handle.h"
 #include "jpeg_decode.h"
 #include "recording_log.h"
+#include "screenshot/screenshot_loop.h"
 
 namespace vz {
 namespace {
@@ -78,7 +80,7 @@ struct Fixture {
     d.active_window = [this] { return foreground; };
     d.list_windows = [this] { return windows; };
     d.now_ms = [] { return std::int64_t{1796083200123}; };
-    d.folder = [] { return std::string("jane_doe"); };
+    d.owner = [] { return ShotOwner{"", "jane_doe"}; };
     d.upload = [this](std::string_view jpeg, const std::string& folder, std::int64_t ms) {
       uploads.push_back({std::string(jpeg), folder, ms});
       return upload_result;
@@ -191,11 +193,41 @@ TEST(Shot, SuccessEmitsThePayloadInItsKeyOrder) {
   EXPECT_EQ(events[0].first, "screenshot-captured");
   EXPECT_EQ(to_compact_json(events[0].second),
             "{\"app\":\"Slack\\n\",\"clicks\":0,\"cloudinary_url\":\"https://media.test/v1/a.jpg\","
-            "\"keys\":0,\"path\":\"https://media.test/v1/a.jpg\",\"timestamp\":1796083200123}");
+            "\"keys\":0,\"path\":\"https://media.test/v1/a.jpg\",\"timestamp\":1796083200123,"
+            "\"owner\":\"\"}");
   EXPECT_EQ(f.counts_taken, 1);
   // The payload keeps the name; the log line cannot be broken by it.
   EXPECT_THAT(f.log.lines(), ElementsAre("out: Uploaded screenshot to Cloudinary and emitted "
                                          "event (app: Slack , clicks: 0, keys: 0)"));
+}
+
+TEST(Shot, AShotUnderWayAcrossAStopAndAnotherStartKeepsItsOwnerAndFolder) {
+  std::atomic<bool> enabled{false}, started{true};
+  LoopSwitch sw(enabled, started);
+  sw.start(std::string("Jane Doe"), std::string("employee-7"));
+  Fixture f;
+  ShotDeps deps = f.deps();
+  deps.owner = [] { return current_shot_owner(); };
+  deps.upload = [&](std::string_view, const std::string& folder, std::int64_t) {
+    // The employee signs out and an HR user signs in and starts while the upload is under way.
+    sw.stop();
+    sw.start(std::string("Hr Officer"), std::string("hr-2"));
+    f.uploads.push_back({"", folder, 0});
+    return Result<std::string>(std::string("https://media.test/v1/b.jpg"));
+  };
+  take_shot(deps, f.log);
+  ASSERT_EQ(f.uploads.size(), 1u);
+  EXPECT_EQ(f.uploads[0].folder, "Jane_Doe");
+  const auto events = f.app->events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].second["owner"], "employee-7");
+
+  // The next shot is the second user's; a start without an owner gives the empty text.
+  take_shot(deps, f.log);
+  EXPECT_EQ(f.app->events().at(1).second["owner"], "hr-2");
+  sw.start(std::string("x"));
+  EXPECT_EQ(current_shot_owner().owner, "");
+  EXPECT_EQ(current_shot_owner().folder, "x");
 }
 
 TEST(Shot, AFailedUploadEmitsNothingAndTakesNoCounts) {

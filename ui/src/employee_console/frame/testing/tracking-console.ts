@@ -9,13 +9,16 @@ import { TrackingEngine } from '../../tracking/tracking-engine';
 
 export async function openedConsole(world: FakeWorld) {
   world.answer('currentSession', { status: 200, body: { has_active_session: false } });
-  const sampler = new ActivitySampler(world.deps, world.session, world.owner);
-  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-  const engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-    profile: () => null,
-    screenshotsEnabled: () => false,
-    onLogout: () => {},
-  });
+  const sampler = new ActivitySampler(world.deps, world.session, world.outbox);
+  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName, world.outbox);
+  const engine = new TrackingEngine(
+    world.deps,
+    world.session,
+    sampler,
+    feed,
+    { profile: () => null, screenshotsEnabled: () => false, onLogout: () => {} },
+    world.outbox,
+  );
   engine.mount();
   await vi.advanceTimersByTimeAsync(0);
   return { sampler, feed, engine };
