@@ -153,6 +153,35 @@ TEST_F(PageTransfersTest, ACancelledRequestThatWaitsForASlotNeverReachesItsPeer)
   EXPECT_EQ(server_.requests("/small"), 0);
 }
 
+TEST_F(PageTransfersTest, ARequestPastTheQueueOfItsScopeIsRefusedAtOnce) {
+  for (std::size_t i = 0; i < kPageTransferSlots.general; ++i) {
+    start("slow-" + std::to_string(i), TransferScope::general, "/slow");
+  }
+  for (std::size_t i = 0; i < kPageTransferQueue; ++i) {
+    start("queued-" + std::to_string(i), TransferScope::general, "/small");
+  }
+  ASSERT_TRUE(TrickleServer::wait_for(
+      [&] { return server_.trickling() == static_cast<int>(kPageTransferSlots.general); }));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+
+  // Answered before start returns, without waiting for a slot.
+  start("past", TransferScope::general, "/small");
+  EXPECT_EQ(answers_.of("past"), "error: " + std::string(kTransferQueueFull));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+
+  // The other scope's queue is its own.
+  start("terminal", TransferScope::terminal, "/small");
+  ASSERT_TRUE(answers_.wait_for("terminal"));
+  EXPECT_EQ(answers_.of("terminal"), "status 200: ok");
+
+  // A place given up is taken again, and the request waits like the others.
+  ASSERT_TRUE(transfers_->cancel("queued-0"));
+  start("again", TransferScope::general, "/small");
+  EXPECT_FALSE(answers_.has("again"));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+  EXPECT_EQ(server_.requests("/small"), 1);
+}
+
 TEST_F(PageTransfersTest, CancellingAllEndsEveryTransferOfEveryScopeAndFreesEverySlot) {
   // Every slot of both scopes taken by slow ones, unnamed among them, and one of each waiting.
   for (std::size_t i = 0; i < kPageTransferSlots.terminal; ++i) {
