@@ -122,6 +122,10 @@ describe('employee console: tracked time', () => {
     const ui = await openConsole(browser, backend);
     try {
       await startTracking(ui);
+      // The session runs longer than the idle time to come: a period never starts before its
+      // session does.
+      ui.host.probe.idle = 0;
+      await ui.advance(300_000);
       ui.host.probe.idle = 299;
       await ui.advance(10_000);
       assert.equal(ui.requests('POST', '/tracking/idle/start').length, 0);

@@ -201,24 +201,25 @@ describe('idle periods', () => {
   });
 
   it.each([
-    // Without an answer: again once the backend's pause is over, with the seconds passed since.
-    ['no reply', 'no-reply' as const, [400, 410, 430]],
-    // Sent again after its back-off, with the seconds passed since, so the start stays the same.
-    ['a 503', { status: 503 }, [400, 410, 430]],
+    // Without an answer, or refused for now: sent again at the next reading of the idle time,
+    // with that reading, so that the start stays at the last input.
+    ['no reply', 'no-reply' as const, [400, 410, 420, 430]],
+    ['a 503', { status: 503 }, [400, 410, 420, 430]],
     ['a 422', { status: 422 }, [400]],
   ])('an idle start answered with %s', async (_n, answer, attempts) => {
     world.answer('startIdle', answer);
-    idle = 400;
+    const idleFrom = Date.now();
+    world.host('get_idle_time', () => 400 + Math.floor((Date.now() - idleFrom) / 1000));
     sampler.setTracking(true);
     await vi.advanceTimersByTimeAsync(20000);
     world.answer('startIdle', { status: 200, body: { idle_id: 'late' } });
     await vi.advanceTimersByTimeAsync(20000);
     const starts = world.apiCalls.filter((c) => c.name === 'startIdle').map((c) => c.args[1]);
     expect(starts).toEqual(attempts);
-    const opened = attempts.length === 3;
+    const opened = attempts.length > 1;
     expect(world.outbox.idleStarted(world.session.idleId ?? '')).toBe(opened);
     // The stretch ends: an end request only for a period that was opened, and back at the sum.
-    idle = 0;
+    world.host('get_idle_time', () => 0);
     await vi.advanceTimersByTimeAsync(10000);
     expect(world.apiCalls.filter((c) => c.name === 'endIdle').map((c) => c.args)).toEqual(opened ? [['late']] : []);
     expect(sampler.view.get().idleTodaySeconds).toBe(opened ? 420 : 0);

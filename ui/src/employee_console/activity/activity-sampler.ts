@@ -228,6 +228,8 @@ export class ActivitySampler {
       run.idleStartMono = nowMono - seconds * 1000;
       run.inIdle = true;
       this.startIdlePeriod(seconds);
+    } else if (idleNow && run.inIdle && this.session.idleId !== null) {
+      this.outbox.idleStillRunning(this.session.idleId, Math.min(t, this.sessionSeconds(nowMono)));
     } else if (!idleNow && run.inIdle) {
       run.inIdle = false;
       run.idleStartMono = null;

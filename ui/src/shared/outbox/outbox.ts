@@ -242,6 +242,19 @@ export class Outbox {
     if (this.begun) void this.flush();
   }
 
+  // The idle seconds as the host reads them now, for a start not yet answered: the next try sends
+  // them (and the seconds passed since), so the period starts at the last input.
+  idleStillRunning(id: string, idleSeconds: number): void {
+    const entry = this.entries.get(id);
+    if (entry?.record.kind !== 'idle' || entry.record.idle_id !== null || entry.record.ended || entry.inFlight) return;
+    entry.record = { ...entry.record, idle_seconds: idleSeconds };
+    entry.madeAt = this.mono();
+    // Tried at once with the fresh reading, as the stretch may end before the next pause is over.
+    entry.nextAt = 0;
+    this.awayUntil = 0;
+    if (this.begun) void this.flush();
+  }
+
   // Whether the period has its backend id (the start was answered).
   idleStarted(id: string): boolean {
     const entry = this.entries.get(id);
@@ -526,9 +539,9 @@ export class Outbox {
       if (record.ended || entry.madeAt < 0) return this.idleLost(entry);
       // The backend dates the start from the idle seconds sent, so a later try adds the seconds
       // passed since, and records the same start.
-      const passed = Math.max(0, Math.floor((this.mono() - entry.madeAt) / 1000));
-      const seconds = record.idle_seconds + passed;
-      const reply = await this.attempt([entry], () => this.deps.api.startIdle(this.token, record.session_id, seconds));
+      // Counted as the request leaves, after the record has been kept.
+      const seconds = () => record.idle_seconds + Math.max(0, Math.round((this.mono() - entry.madeAt) / 1000));
+      const reply = await this.attempt([entry], () => this.deps.api.startIdle(this.token, record.session_id, seconds()));
       if (reply === 'no answer') return 'no answer';
       if (!ok(reply.status)) return this.refused([entry], reply.status, 'Idle start');
       const idleId = await replyField(reply, 'idle_id');
