@@ -144,8 +144,9 @@ export class Outbox {
   private known = new Map<string, Map<string, number>>();
   private writes: Promise<void> = Promise.resolve();
   private storeFailure = '';
-  // Entries dropped while the store could not be written, to drop at the next write that works.
-  private unwrittenDrops = new Set<string>();
+  // What the next write puts and drops (a drop the store did not take stays for the next one).
+  private readonly changed = new Set<string>();
+  private readonly dropped = new Set<string>();
   private overBound = false;
   // Tokens whose sign-out request waits until this user's stops have gone.
   private revokes: string[] = [];
@@ -729,30 +730,43 @@ export class Outbox {
     this.persist([], [entry.id]);
   }
 
-  // Writes in the order they were asked for; a write that fails leaves the records in memory and
-  // the line shown, and the next write that works puts the whole outbox back.
+  // Writes what changed, in order: changes asked for while a write is under way go together in
+  // the next one. A write that fails leaves the records in memory and the line shown, and the
+  // next write that works puts the whole outbox back.
   private persist(put: Entry[], drop: string[]): Promise<void> {
     this.updateView();
-    const putNow = put.map((e) => ({ id: e.id, record: e.record }));
-    this.writes = this.writes.then(async () => {
-      await this.loaded;
-      let entries: KeptEntry[] = putNow.filter((e) => this.entries.has(e.id));
-      let drops = drop;
-      if (this.storeFailure) {
-        entries = [...this.entries.values()].map((e) => ({ id: e.id, record: e.record }));
-        drops = [...new Set([...this.unwrittenDrops, ...drop])].filter((id) => !this.entries.has(id));
-      }
-      if (entries.length === 0 && drops.length === 0) return;
-      try {
-        await this.deps.store.update(entries, drops);
-        this.unwrittenDrops.clear();
-        this.setStoreFailure('');
-      } catch (error) {
-        for (const id of drops) this.unwrittenDrops.add(id);
-        this.setStoreFailure(failureText(error));
-      }
-    });
+    for (const entry of put) {
+      this.changed.add(entry.id);
+      this.dropped.delete(entry.id);
+    }
+    for (const id of drop) {
+      this.changed.delete(id);
+      this.dropped.add(id);
+    }
+    this.writes = this.writes.then(() => this.writeChanges());
     return this.writes;
+  }
+
+  private async writeChanges(): Promise<void> {
+    await this.loaded;
+    if (this.changed.size === 0 && this.dropped.size === 0) return;
+    const changedIds = this.storeFailure ? [...this.entries.keys()] : [...this.changed];
+    const drops = [...this.dropped].filter((id) => !this.entries.has(id));
+    this.changed.clear();
+    this.dropped.clear();
+    const entries: KeptEntry[] = [];
+    for (const id of changedIds) {
+      const entry = this.entries.get(id);
+      if (entry) entries.push({ id, record: entry.record });
+    }
+    if (entries.length === 0 && drops.length === 0) return;
+    try {
+      await this.deps.store.update(entries, drops);
+      this.setStoreFailure('');
+    } catch (error) {
+      for (const id of drops) this.dropped.add(id);
+      this.setStoreFailure(failureText(error));
+    }
   }
 
   private setStoreFailure(reason: string): void {
