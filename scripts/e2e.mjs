@@ -86,6 +86,8 @@ function runFile(file) {
 
 // Every file's process group: what a file started may outlive the file's own process.
 const groups = [];
+// The files not started yet.
+const queue = [];
 const began = Date.now();
 function signalGroups(signal) {
   for (const group of groups) {
@@ -96,17 +98,32 @@ function signalGroups(signal) {
     }
   }
 }
+// A stop (SIGINT, SIGTERM) starts no further file and asks every file's processes to end, so
+// that each removes what it made (its environment's folders, its own clean-up); what is still
+// there after the grace is killed.
+const stopGraceMs = 5000;
+let stoppedBy = null;
+let killedAt = null;
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => {
-    // Each file is asked to end first (its environment removes its folders); what is left after
-    // a few seconds is killed.
+    if (stoppedBy) return;
+    stoppedBy = signal;
+    queue.length = 0;
     signalGroups('SIGTERM');
     setTimeout(() => {
+      killedAt = Date.now();
       signalGroups('SIGKILL');
-      process.exit(130);
-    }, 5000);
+    }, stopGraceMs);
   });
 }
+const groupAlive = (group) => {
+  try {
+    process.kill(-group, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
 
 const args = process.argv.slice(2);
 const recordDurations = args.includes('--record-durations');
@@ -133,16 +150,30 @@ function recordedDurations() {
   }
 }
 
-const queue = [...files];
+queue.push(...files);
 if (jobs > 1) {
   const recorded = recordedDurations();
   const expected = (file) => recorded[path.relative(testsDir, file)] ?? Infinity;
   queue.sort((a, b) => expected(b) - expected(a) || 0);
 }
 const results = [];
+// A turn of the event loop before each start lets a stop that came meanwhile (during the UI's
+// build, say) empty the queue first.
+const turn = () => new Promise((resolve) => { setImmediate(resolve); });
 await Promise.all(Array.from({ length: jobs }, async () => {
-  while (queue.length > 0) results.push(await runFile(queue.shift()));
+  for (await turn(); queue.length > 0; await turn()) results.push(await runFile(queue.shift()));
 }));
+if (stoppedBy) {
+  // A file's output ends with its first process; what it started may still be cleaning up.
+  // Killed processes are gone at once, unless one is stuck in the kernel.
+  while (groups.some(groupAlive) && !(killedAt !== null && Date.now() - killedAt > 2000)) {
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+  }
+  const left = groups.filter(groupAlive).length;
+  console.log(`== end-to-end: stopped by ${stoppedBy}; ${results.length} of ${files.length} files started, ` +
+    (left > 0 ? `${left} of them still running after SIGKILL` : 'each ended'));
+  process.exit(130);
+}
 
 if (recordDurations) {
   const durations = Object.fromEntries(results.map(({ name, elapsed }) => [name, Math.round(elapsed / 100) / 10])

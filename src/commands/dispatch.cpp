@@ -252,6 +252,9 @@ bool dispatch_command(CommandCall& call) {
       auto queued = std::make_shared<CommandCall>(std::move(call));
       runtime::spawn([command = *command, queued] {
         run_and_send_on_worker(command, *queued, 0, "the report could not be saved");
+        // A large report's payload goes with its arguments: what it held is given back.
+        queued->args.reset();
+        runtime::trim_memory_soon();
       });
       return true;
     }

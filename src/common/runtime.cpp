@@ -3,7 +3,10 @@
 // process).
 #include "common/runtime.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -70,6 +73,13 @@ Pool& pool() {
   return *instance;
 }
 
+Pool& decode_lane() {
+  // Two, so that a message of many megabytes does not hold the decode of a small one sent beside
+  // it for longer than the order of the calls asks.
+  static Pool* instance = new Pool(2);
+  return *instance;
+}
+
 Pool& lifelong_lane() {
   static Pool* instance = new Pool(1);
   return *instance;
@@ -88,6 +98,18 @@ Pool& file_lane() {
 }  // namespace
 
 void spawn(std::function<void()> task) { pool().push(std::move(task)); }
+
+void spawn_decode_task(std::function<void()> task) { decode_lane().push(std::move(task)); }
+
+void trim_memory_soon() {
+  static std::atomic<bool> queued{false};
+  if (queued.exchange(true)) return;
+  pool().push([] {
+    // Cleared first: memory freed while the trim runs asks for the next one.
+    queued = false;
+    malloc_trim(0);
+  });
+}
 
 void spawn_lifelong_task(std::function<void()> task) { lifelong_lane().push(std::move(task)); }
 

@@ -1,6 +1,7 @@
-// The asynchronous runtime: a small pool of worker threads created on first use. Blocking work
-// (bridge decodes, report saves, the updater's steps) runs here and posts its result back; HTTP
-// transfers wait on the transfer thread of net/http_client.h instead, holding none of these.
+// The asynchronous runtime: a small pool of worker threads created on first use, and lanes beside
+// it. The pool runs short work only (report files, the check of a downloaded update, freeing
+// memory) and posts its result back; nothing on it waits on a peer: HTTP transfers, the
+// updater's included, wait on the transfer thread of net/http_client.h instead.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,15 @@ namespace vz::runtime {
 // Queues `task` on a worker thread. The pool is created by the first call and lives as long as
 // the process; tasks still queued or running when the process exits end with it.
 void spawn(std::function<void()> task);
+
+// Queues `task` on the decode lane: the decodes of the page's large messages, which every call
+// sent after one waits for. Nothing else runs there, so a message waits for nothing but the
+// decodes before it, however busy the pool is.
+void spawn_decode_task(std::function<void()> task);
+
+// Asks for the allocator's free memory to be handed back to the system, on a worker, after a
+// burst of large buffers has gone. Asks made while one is queued share it. Any thread.
+void trim_memory_soon();
 
 // Runs `task` on a thread of its own beside the pool, for the task that lasts as long as the
 // process (the screenshot loop), which would otherwise keep one of the pool's threads for good.

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "bridge/bridge_message.h"
-#include "bridge/call_order.h"
-#include "common/runtime.h"
+#include "bridge/message_intake.h"
 #include "framework/app_state.h"
 #include "framework/bridge_script.h"
 #include "framework/main_loop.h"
@@ -59,29 +58,30 @@ ReplyChannel make_reply_channel(WebKitScriptMessageReply* reply, JSCValue* messa
   });
 }
 
-// Messages up to this size are decoded where they arrive; a larger one is decoded on a worker
-// thread, so that no message holds the main loop (and every other call) for its parse.
-constexpr std::size_t kDecodeInPlaceBytes = 256u * 1024;
-
-// A message as it was decoded, waiting for its turn.
-struct ArrivedCall {
-  Result<bridge::BridgeMessage> decoded;
+// What travels with a message while it is decoded and waits for its turn.
+struct Sender {
   ReplyChannel channel;
   std::uint64_t page;
 };
 
+using Intake = bridge::MessageIntake<Sender>;
+
+void route_call(Intake::Arrived arrived) noexcept;
+
 // Calls reach the plugins and the commands in the order the page sent them. Main thread only.
-bridge::CallOrder<ArrivedCall>& call_order() {
-  static bridge::CallOrder<ArrivedCall> order;
-  return order;
+Intake& intake() {
+  // Leaked on purpose: a decode may still end on its lane as the process does.
+  static auto* instance = new std::shared_ptr<Intake>(Intake::create(
+      [](std::function<void()> task) { post_to_main(std::move(task)); }, route_call));
+  return **instance;
 }
 
 // Hands a decoded message to the plugins or the command handler. Main thread.
-void route_call(ArrivedCall arrived) noexcept {
+void route_call(Intake::Arrived arrived) noexcept {
   try {
     Result<bridge::BridgeMessage>& decoded = arrived.decoded;
-    ReplyChannel& channel = arrived.channel;
-    const std::uint64_t page = arrived.page;
+    ReplyChannel& channel = arrived.call.channel;
+    const std::uint64_t page = arrived.call.page;
     if (!decoded) {
       channel.reject(decoded.error());
       return;
@@ -123,40 +123,14 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message,
     GBytes* bytes = jsc_value_to_string_as_bytes(message);
     char* raw =
         bytes == nullptr ? nullptr : static_cast<char*>(g_bytes_unref_to_data(bytes, &length));
-    const std::string_view view(raw == nullptr ? "" : raw, raw == nullptr ? 0 : length);
     // The text may hold a secret (the connector credential): zeroed before it is released. A
-    // large one is decoded on a worker from this same buffer, which goes once it is decoded.
+    // large one is decoded on the decode lane from this same buffer, which goes once it is
+    // decoded.
     std::shared_ptr<char> text(raw, [length](char* p) {
       if (p != nullptr) OPENSSL_cleanse(p, length);
       g_free(p);
     });
-    if (length <= kDecodeInPlaceBytes || length > bridge::kMaxMessageBytes) {
-      auto decoded = bridge::decode_message(view, g_app->sender_key);
-      text.reset();
-      call_order().ready(call_order().arrive(),
-                         ArrivedCall{std::move(decoded), std::move(channel), page}, route_call);
-      return TRUE;
-    }
-    // Decoded on a worker; the calls sent after it wait until it is routed. Its turn is given up
-    // whatever happens, or no later call would ever be routed.
-    auto arrived = std::make_shared<ArrivedCall>(
-        ArrivedCall{fail("invalid IPC message"), std::move(channel), page});
-    const auto turn = call_order().arrive();
-    try {
-      runtime::spawn(
-          [text = std::move(text), view, key = g_app->sender_key, arrived, turn]() mutable {
-            try {
-              arrived->decoded = bridge::decode_message(view, key);
-            } catch (...) {
-              // Refused as invalid.
-            }
-            text.reset();
-            post_to_main(
-                [arrived, turn] { call_order().ready(turn, std::move(*arrived), route_call); });
-          });
-    } catch (...) {
-      call_order().ready(turn, std::move(*arrived), route_call);
-    }
+    intake().receive(std::move(text), length, g_app->sender_key, Sender{std::move(channel), page});
   } catch (...) {
     // Exceptions never cross into GLib; the reply, if still held, is released unanswered.
   }

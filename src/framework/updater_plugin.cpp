@@ -1,6 +1,7 @@
-// The updater plugin: "check", "download", "install" and "download_and_install" on the worker
-// threads, with the download's events sent to the page as "updater-download-event". The work
-// itself is the update core's; this file keeps the pending releases between the calls.
+// The updater plugin: "check", "download", "install" and "download_and_install", with the
+// download's events sent to the page as "updater-download-event". The transfers run on the
+// transfer thread and the rest on the runtime's workers; no thread waits on the update server.
+// The work itself is the update core's; this file keeps the pending releases between the calls.
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,12 +50,16 @@ Result<update::AvailableUpdate> pending_update(UpdaterState& state, long long ri
   return it->second;
 }
 
-Result<std::string> download(UpdaterState& state, long long rid, const AppHandlePtr& app) {
+void download(UpdaterState& state, long long rid, const AppHandlePtr& app,
+              update::DownloadDone done) {
   auto update = pending_update(state, rid);
-  if (!update) return std::move(update).take_error();
-  return update::download_update(*update, state.settings, state.fetch, [&](const Json& event) {
-    if (app) app->emit(kDownloadEvent, Json{{"rid", rid}, {"event", event}});
-  });
+  if (!update) return done(std::move(update).take_error());
+  update::download_update(
+      *update, state.settings, state.fetch,
+      [app, rid](const Json& event) {
+        if (app) app->emit(kDownloadEvent, Json{{"rid", rid}, {"event", event}});
+      },
+      std::move(done));
 }
 
 Status install(UpdaterState& state, const std::string& executable) {
@@ -84,18 +89,19 @@ class UpdaterPlugin final : public Plugin {
 
   bool handle(std::string_view command, CommandCall& call) override {
     if (command == "check") {
-      runtime::spawn([state = state_, reply = std::move(call.reply)]() mutable {
-        auto found = update::check_for_update(state->settings, state->fetch);
-        if (!found) return reply.reject(found.error());
-        if (!*found) return reply.resolve_null();
-        long long rid = 0;
-        {
-          std::lock_guard lock(state->mutex);
-          rid = state->next_rid++;
-          state->pending[rid] = **found;
-        }
-        reply.resolve(update::update_to_json(rid, **found));
-      });
+      update::check_for_update(state_->settings, state_->fetch,
+                               [state = state_, reply = std::move(call.reply)](
+                                   Result<std::optional<update::AvailableUpdate>> found) mutable {
+                                 if (!found) return reply.reject(found.error());
+                                 if (!*found) return reply.resolve_null();
+                                 long long rid = 0;
+                                 {
+                                   std::lock_guard lock(state->mutex);
+                                   rid = state->next_rid++;
+                                   state->pending[rid] = **found;
+                                 }
+                                 reply.resolve(update::update_to_json(rid, **found));
+                               });
       return true;
     }
     if (command != "download" && command != "install" && command != "download_and_install")
@@ -105,10 +111,9 @@ class UpdaterPlugin final : public Plugin {
       call.reply.reject("invalid args `rid` for command `" + std::string(command) + "`");
       return true;
     }
-    const std::string step(command);
-    runtime::spawn([state = state_, step, rid = *rid, app = call.app,
-                    reply = std::move(call.reply)]() mutable {
-      if (step == "install") {
+    if (command == "install") {
+      // Writing the new executable is short work for a worker.
+      runtime::spawn([state = state_, rid = *rid, reply = std::move(call.reply)]() mutable {
         std::string executable;
         {
           std::lock_guard lock(state->mutex);
@@ -118,17 +123,22 @@ class UpdaterPlugin final : public Plugin {
           executable = std::move(it->second);
           state->downloaded.erase(it);
         }
-        return answer(reply, install(*state, executable));
-      }
-      auto executable = download(*state, rid, app);
-      if (!executable) return reply.reject(executable.error());
-      if (step == "download") {
-        std::lock_guard lock(state->mutex);
-        state->downloaded[rid] = std::move(*executable);
-        return reply.resolve_null();
-      }
-      answer(reply, install(*state, *executable));
-    });
+        answer(reply, install(*state, executable));
+      });
+      return true;
+    }
+    const bool and_install = command == "download_and_install";
+    download(*state_, *rid, call.app,
+             [state = state_, rid = *rid, and_install,
+              reply = std::move(call.reply)](Result<std::string> executable) mutable {
+               if (!executable) return reply.reject(executable.error());
+               if (!and_install) {
+                 std::lock_guard lock(state->mutex);
+                 state->downloaded[rid] = std::move(*executable);
+                 return reply.resolve_null();
+               }
+               answer(reply, install(*state, *executable));
+             });
     return true;
   }
 

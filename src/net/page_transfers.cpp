@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-namespace vz {
+#include "common/runtime.h"
 
-std::shared_ptr<PageTransfers> PageTransfers::create(TransferSlots slots) {
-  return std::shared_ptr<PageTransfers>(new PageTransfers(slots));
+namespace vz {
+namespace {
+
+// A request body of this size or more is worth a trim of the allocator when it goes.
+constexpr std::size_t kTrimAfterBytes = 1u << 20;
+
+}  // namespace
+
+std::shared_ptr<PageTransfers> PageTransfers::create(TransferSlots slots, std::size_t queue) {
+  return std::shared_ptr<PageTransfers>(new PageTransfers(slots, queue));
 }
 
 void PageTransfers::start(std::string name, TransferScope scope, HttpRequest request,
@@ -17,6 +25,12 @@ void PageTransfers::start(std::string name, TransferScope scope, HttpRequest req
     done(fail(std::string(kTransferNameTaken)));
     return;
   }
+  Lane& own = lane(scope);
+  if (own.running >= own.slots && own.waiting.size() >= queue_) {
+    lock.unlock();
+    done(fail(std::string(kTransferQueueFull)));
+    return;
+  }
   const std::uint64_t key = next_key_++;
   Entry& entry = entries_[key];
   entry.name = std::move(name);
@@ -24,13 +38,14 @@ void PageTransfers::start(std::string name, TransferScope scope, HttpRequest req
   entry.request = std::move(request);
   entry.allow = std::move(allow);
   entry.done = std::move(done);
+  entry.large = entry.request.body.size() >= kTrimAfterBytes;
   if (!entry.name.empty()) by_name_.emplace(entry.name, key);
-  Lane& own = lane(scope);
   if (own.running < own.slots) {
     ++own.running;
     launch(key);
   } else {
     own.waiting.push_back(key);
+    own.queued = true;
   }
 }
 
@@ -46,11 +61,13 @@ void PageTransfers::launch(std::uint64_t key) {
 
 void PageTransfers::ended(std::uint64_t key, Result<HttpResponse> result) {
   HttpDone done;
+  bool trim = false;
   {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     done = std::move(it->second.done);
+    trim = it->second.large;
     Lane& own = lane(it->second.scope);
     if (!it->second.name.empty()) by_name_.erase(it->second.name);
     entries_.erase(it);
@@ -61,12 +78,19 @@ void PageTransfers::ended(std::uint64_t key, Result<HttpResponse> result) {
       ++own.running;
       launch(next);
     }
+    // A burst that queued has drained: what it held is given back as its last transfers end.
+    if (own.queued && own.waiting.empty()) {
+      trim = true;
+      own.queued = own.running > 0;
+    }
   }
   done(std::move(result));
+  if (trim) runtime::trim_memory_soon();
 }
 
 bool PageTransfers::cancel(std::string_view name) {
   HttpDone done;
+  bool trim = false;
   {
     std::lock_guard lock(mutex_);
     auto named = by_name_.find(name);
@@ -78,13 +102,19 @@ bool PageTransfers::cancel(std::string_view name) {
       cancel_http(entry.transfer);
       return true;
     }
-    auto& waiting = lane(entry.scope).waiting;
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), key), waiting.end());
+    Lane& own = lane(entry.scope);
+    own.waiting.erase(std::remove(own.waiting.begin(), own.waiting.end(), key), own.waiting.end());
     done = std::move(entry.done);
+    trim = entry.large;
+    if (own.queued && own.waiting.empty()) {
+      trim = true;
+      own.queued = own.running > 0;
+    }
     by_name_.erase(named);
     entries_.erase(key);
   }
   done(fail(std::string(kTransferCancelled)));
+  if (trim) runtime::trim_memory_soon();
   return true;
 }
 

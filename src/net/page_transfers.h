@@ -29,14 +29,24 @@ struct TransferSlots {
 // it, each with room to spare.
 inline constexpr TransferSlots kPageTransferSlots{32, 8};
 
+// Requests of one scope that may wait for a slot; one past them is refused at once, so that a
+// page that asks without end cannot hold the host's memory without end.
+inline constexpr std::size_t kPageTransferQueue = 256;
+
+// The refusal of a request past the waiting ones, which the page sees as a network failure.
+inline constexpr std::string_view kTransferQueueFull =
+    "too many requests are waiting for a connection: the request was refused";
+
 // The refusal of a request whose name is that of one under way.
 inline constexpr std::string_view kTransferNameTaken = "a request of that id is under way";
 
 class PageTransfers : public std::enable_shared_from_this<PageTransfers> {
  public:
-  static std::shared_ptr<PageTransfers> create(TransferSlots slots);
+  static std::shared_ptr<PageTransfers> create(TransferSlots slots,
+                                               std::size_t queue = kPageTransferQueue);
 
-  // Starts `request` on `scope`, or queues it until one of the scope's slots is free. `done`
+  // Starts `request` on `scope`, or queues it until one of the scope's slots is free; with
+  // `queue` requests of the scope waiting already, refuses it with kTransferQueueFull. `done`
   // runs exactly once, on the transfer thread or the calling one, with the response or the
   // error (kTransferCancelled once cancelled). An empty `name` cannot be cancelled.
   void start(std::string name, TransferScope scope, HttpRequest request,
@@ -54,7 +64,7 @@ class PageTransfers : public std::enable_shared_from_this<PageTransfers> {
   std::size_t waiting(TransferScope scope) const;
 
  private:
-  explicit PageTransfers(TransferSlots slots) : slots_(slots) {}
+  PageTransfers(TransferSlots slots, std::size_t queue) : slots_(slots), queue_(queue) {}
 
   struct Entry {
     std::string name;
@@ -65,11 +75,16 @@ class PageTransfers : public std::enable_shared_from_this<PageTransfers> {
     HttpRequest request;
     std::shared_ptr<const AllowList> allow;
     HttpDone done;
+    // Its request body was large: the allocator's memory is worth handing back once it ends.
+    bool large = false;
   };
   struct Lane {
     std::size_t slots = 0;
     std::size_t running = 0;
     std::deque<std::uint64_t> waiting;
+    // Requests have waited since the lane was last idle: until it is, each end hands memory
+    // back once none waits.
+    bool queued = false;
   };
 
   Lane& lane(TransferScope scope) {
@@ -84,12 +99,13 @@ class PageTransfers : public std::enable_shared_from_this<PageTransfers> {
   void ended(std::uint64_t key, Result<HttpResponse> result);
 
   const TransferSlots slots_;
+  const std::size_t queue_;
   mutable std::mutex mutex_;
   std::uint64_t next_key_ = 1;
   std::map<std::uint64_t, Entry> entries_;
   std::map<std::string, std::uint64_t, std::less<>> by_name_;
-  Lane general_{slots_.general, 0, {}};
-  Lane terminal_{slots_.terminal, 0, {}};
+  Lane general_{slots_.general, 0, {}, false};
+  Lane terminal_{slots_.terminal, 0, {}, false};
 };
 
 }  // namespace vz

@@ -305,6 +305,8 @@ describe('employee console: screens', () => {
       await page.getByRole('tab', { name: 'Analytics' }).click();
       await waitUntil(() => periods().length === 1, 'the week chart');
       const chart = page.getByRole('group', { name: 'Worked hours chart' });
+      // The chart is drawn empty before its load starts: it is focused once the week's days show.
+      await chart.getByText('Mon', { exact: true }).waitFor();
       await chart.focus();
       await page.keyboard.press('ArrowRight');
       assert.match(await chart.getByRole('status').getByRole('listitem').textContent(), /^Worked : \d+(\.\d+)? hours$/);

@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { launchApp } from './lib/app.mjs';
+import { reloadPage, startUnnamedSlow, timedCalls } from './lib/held-peers.mjs';
 import { reportHome } from './lib/hr-app.mjs';
 import { MiB, startSlowPeer, until } from './lib/slow-peers.mjs';
 
@@ -14,19 +15,6 @@ const canBindLowPorts = process.getuid?.() === 0;
 // Every slot of each scope.
 const slots = { backend: 32, terminal: 8 };
 const base = { backend: 'http://localhost:8000', terminal: 'http://127.0.0.1:81' };
-
-// In the page: `count` slow fetches on `scope`, with no name the page could cancel them by.
-const startSlow = (app, scope, count) =>
-  app.execute(
-    `const [url, terminal, count] = arguments;
-     for (let i = 0; i < count; i += 1) {
-       window.__VZ_HOST__.invoke('plugin:http|fetch', { method: 'GET', url, headers: [], body: null, ...(terminal ? { scope: 'terminal' } : {}) })
-         .catch(() => {});
-     }`,
-    `${base[scope]}/slow`,
-    scope === 'terminal',
-    count,
-  );
 
 // A body of `size` bytes held for the page and never read: its path, or the refusal.
 const holdBody = (app, size) =>
@@ -65,35 +53,20 @@ describe('a page reload in the real program', {
     const gone = {};
     for (const scope of ['backend', 'terminal']) {
       gone[scope] = peers[scope].gone();
-      await startSlow(app, scope, slots[scope]);
+      await startUnnamedSlow(app, `${base[scope]}/slow`, scope === 'terminal', slots[scope]);
     }
     for (const scope of ['backend', 'terminal']) {
       assert.ok(await until(() => peers[scope].trickling() === slots[scope]), `${peers[scope].trickling()} slow on ${scope}`);
     }
 
-    await app.execute('window.__vzEarlier = true; setTimeout(() => location.reload(), 0);');
-    await app.waitFor('!window.__vzEarlier && window.__VZ_HOST__ && document.readyState === "complete"', 60_000);
-    // The new page's first requests on each scope, beside a command of the main thread sent in the
-    // same moment: that one's answer is what the machine's load alone costs, and the requests'
-    // bound of 1 s is counted beyond it. Those not answered within 10 s show as null.
-    const results = await app.executeAsync(
-      `const [base, done] = arguments;
-       const host = window.__VZ_HOST__;
-       const calls = {
-         control: () => host.invoke('plugin:app|version'),
-         backend: () => host.invoke('plugin:http|fetch', { method: 'GET', url: base.backend + '/small', headers: [], body: null }),
-         terminal: () => host.invoke('plugin:http|fetch', { method: 'GET', url: base.terminal + '/small', headers: [], body: null, scope: 'terminal' }),
-       };
-       const results = { control: null, backend: null, terminal: null };
-       const timed = Object.entries(calls).map(([name, call]) => {
-         const start = performance.now();
-         return call().then(
-           (value) => { results[name] = { ms: performance.now() - start, ok: true, status: value.status }; },
-           (error) => { results[name] = { ms: performance.now() - start, ok: false, error: String(error) }; });
-       });
-       Promise.race([Promise.all(timed), new Promise((resolve) => setTimeout(resolve, 10000))]).then(() => done(results));`,
-      base,
-    );
+    await reloadPage(app);
+    // The new page's first requests on each scope, beside a command of the main thread sent just
+    // before them: that one's answer is what the machine's load alone costs, and the requests'
+    // bound of 1 s is counted beyond it.
+    const results = await timedCalls(app, {
+      backend: ['plugin:http|fetch', { method: 'GET', url: `${base.backend}/small`, headers: [], body: null }],
+      terminal: ['plugin:http|fetch', { method: 'GET', url: `${base.terminal}/small`, headers: [], body: null, scope: 'terminal' }],
+    }, 10_000);
     assert.ok(results.control?.ok, JSON.stringify(results.control));
     for (const scope of ['backend', 'terminal']) {
       const result = results[scope];

@@ -6,7 +6,8 @@
 // a shot comes every few seconds while tracking.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -25,11 +26,13 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
   let media;
   let app;
   let env;
+  let keptFile;
   before(async () => {
     const work = mkdtempSync(join(tmpdir(), 'vz-shot-outage-'));
     backend = await startBackend({ port: 8000 });
     media = await startMediaHost({ secret: SECRET, certDir: work });
     env = { ...screenshotRoadEnv({ media, secret: SECRET, work }), XDG_DATA_HOME: join(work, 'data') };
+    keptFile = join(work, 'data', 'com.rorivovare.verarozuzova', 'kept-records', `${createHash('sha256').update(EMAIL).digest('hex')}.json`);
     app = await launchApp({ env });
     await signInEmployee(app);
     await startTrackingInApp(app);
@@ -48,6 +51,15 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     backend
       .requests()
       .filter((r) => r.method === 'POST' && r.path === '/tracking/screenshot' && r.time >= since && r.time < until);
+  // Whether the user's kept-records file on disk names `url` (the program's record not yet
+  // taken by the backend).
+  const keptOnDisk = (url) => {
+    try {
+      return readFileSync(keptFile, 'utf8').includes(JSON.stringify(url));
+    } catch {
+      return false;
+    }
+  };
   const everyImageOnce = () => {
     const paths = stored().map((s) => s.image_path);
     assert.equal(paths.length, new Set(paths).size, `an image registered twice: ${paths.join(' ')}`);
@@ -81,10 +93,7 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     await sleep(Math.max(0, held.time + 46_000 - Date.now()));
     assert.ok(storedTimes(url) > 0, 'the held registration was not stored');
     // Settled: nothing the program keeps still waits to be sent.
-    await app.waitFor(
-      `!(localStorage.getItem(${JSON.stringify(`veraroZuzovaPending:screenshots:${EMAIL}`)}) ?? '').includes(${JSON.stringify(url)})`,
-      180_000,
-    );
+    await waitUntil(() => !keptOnDisk(url), 'the held registration no longer kept', 180_000);
     const attempts = sent(from).filter((r) => r.body.image_path === url).map((r) => `${Math.round((r.time - held.time) / 1000)} s`);
     t.diagnostic(`the held image was sent at ${attempts.join(', ')} and is stored ${storedTimes(url)} time(s)`);
     assert.equal(storedTimes(url), 1);
@@ -97,9 +106,8 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     await waitUntil(() => sent(from).length > 0, 'a refused registration', 60_000);
     const url = sent(from)[0].body.image_path;
     const sessionId = sent(from)[0].body.session_id;
-    // Kept in the web view's storage, which writes to disk within a second or so.
-    await app.waitFor(`(localStorage.getItem(${JSON.stringify(`veraroZuzovaPending:screenshots:${EMAIL}`)}) ?? '').includes(${JSON.stringify(url)})`, 10_000);
-    await sleep(3000);
+    // Kept on disk before the kill: the host's file is replaced whole with each change.
+    await waitUntil(() => keptOnDisk(url), 'the refused registration kept on disk', 10_000);
     process.kill(app.pid(), 'SIGKILL');
     await app.close();
     backend.clearFailures();

@@ -125,19 +125,29 @@ describe('session', () => {
   });
 
   describe('heartbeat', () => {
+    // The beats of this sign-in's session: a beat a closed page of an earlier test had under way
+    // may still reach the backend after its reset, under that page's token.
+    const beatsOf = (ui) =>
+      requestsTo('/auth/heartbeat').filter((b) => b.headers.authorization === `Bearer ${ui.sessionToken}`);
     async function signedIn(email = 'employee@veraro.test') {
       const ui = await openUi(browser, backend.url, { clock: start });
       await signIn(ui.page, { email, remember: false });
       await signOutButton(ui).waitFor();
-      await waitUntil(() => requestsTo('/auth/heartbeat').length === 1, 'the first beat');
+      // Each sign-in ends the account's earlier sessions: one token is left.
+      [ui.sessionToken] = [...backend.state.sessions].find(([, session]) => session.email === email);
+      await waitUntil(() => beatsOf(ui).length === 1, 'the first beat');
       return ui;
     }
-    // Moves on 30 s and waits for that beat's request and its handling.
+    // Moves on 30 s and waits for that beat's request and its handling: the host has answered
+    // every beat, and the page has taken the answer (it reaches the page before a later
+    // evaluation, and the page handles it without waiting on a timer).
     async function nextBeat(ui) {
-      const count = requestsTo('/auth/heartbeat').length;
+      const count = beatsOf(ui).length;
       await ui.page.clock.runFor(30_000);
-      await waitUntil(() => requestsTo('/auth/heartbeat').length === count + 1, `beat ${count + 1}`);
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await waitUntil(() => beatsOf(ui).length === count + 1, `beat ${count + 1}`);
+      const beatCalls = () => ui.host.callsOf('plugin:http|fetch').filter((c) => c.args.url.endsWith('/auth/heartbeat'));
+      await waitUntil(() => beatCalls().every((c) => c.answered), `the answer to beat ${count + 1}`);
+      await ui.page.evaluate(() => 0);
     }
 
     it('beats every 30 s; a 401 signs out at once with the other-device notice', async () => {
@@ -145,15 +155,14 @@ describe('session', () => {
       try {
         await nextBeat(ui);
         await nextBeat(ui);
-        const beats = requestsTo('/auth/heartbeat');
-        assert.equal(beats.length, 3);
-        assert.ok(beats.every((b) => b.headers.authorization?.startsWith('Bearer ')));
+        assert.equal(beatsOf(ui).length, 3);
+        assert.ok(requestsTo('/auth/heartbeat').every((b) => b.headers.authorization?.startsWith('Bearer ')));
         backend.state.issueToken('employee@veraro.test'); // signed in elsewhere
         await nextBeat(ui);
         await pastSplash(ui.page);
         await ui.page.getByText(otherDeviceNotice).waitFor();
         await ui.page.clock.runFor(60_000);
-        assert.equal(requestsTo('/auth/heartbeat').length, 4, 'no beats after signing out');
+        assert.equal(beatsOf(ui).length, 4, 'no beats after signing out');
       } finally {
         await ui.close();
       }

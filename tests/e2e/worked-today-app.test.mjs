@@ -47,15 +47,25 @@ test('after a minimised minute, worked today is the earlier time plus the sessio
   const app = await launchApp({ env: { XDG_DATA_HOME: join(home, 'data'), TZ: 'Asia/Colombo' } });
   try {
     await signInEmployee(app);
+    const historyReads = () => backend.requests().filter((r) => r.path === '/tracking/history' && r.query.date).length;
+    const refreshesBeforeStart = historyReads();
     await startTrackingInApp(app);
+    // The backend opens the session when the start request arrives, the page starts its timer
+    // when the answer has come back: the backend's figure runs ahead of the timer by that
+    // round trip, which ended before the page showed "Stop Tracking".
+    const trackingShown = Date.now();
+    const open = backend.state.tracking.sessions.find((s) => s.email === employee && s.is_active);
+    const roundTripSeconds = Math.ceil((trackingShown - Date.parse(open.check_in)) / 1000);
     let started;
     await waitUntil(async () => hmsSeconds((started = await readTrackingFigures(app)).timer) >= 3, 'the timer', 15_000);
-    assert.equal(durationSeconds(started.worked) - hmsSeconds(started.timer), earlierSeconds);
+    if (historyReads() === refreshesBeforeStart) {
+      // No refresh since the start: the page's own figure, the earlier time plus its timer.
+      assert.equal(durationSeconds(started.worked) - hmsSeconds(started.timer), earlierSeconds);
+    }
 
     const [id] = await windowIds('Veraro Zuzova');
     await minimise(id);
     await waitUntil(async () => (await readTrackingFigures(app)).visibility === 'hidden', 'the page to be hidden', 15_000);
-    const historyReads = () => backend.requests().filter((r) => r.path === '/tracking/history' && r.query.date).length;
     const refreshesBefore = historyReads();
     await sleep(hiddenMs);
     const refreshes = historyReads() - refreshesBefore;
@@ -63,15 +73,27 @@ test('after a minimised minute, worked today is the earlier time plus the sessio
 
     await activate(id);
     await waitUntil(async () => (await readTrackingFigures(app)).visibility === 'visible', 'the page to be shown', 15_000);
-    // The first tick runs as the page shows; its figures are written a moment after.
-    await sleep(300);
-    const shown = await readTrackingFigures(app);
-    const timer = hmsSeconds(shown.timer);
-    const worked = durationSeconds(shown.worked);
-    console.log(`shown again after ${hiddenMs / 1000} s minimised: session timer ${shown.timer}, worked today ${shown.worked}`);
-    assert.ok(timer * 1000 >= hiddenMs, `the session timer ran on while hidden (${shown.timer})`);
-    // The backend's figure comes from its clock and the timer from the page's: a second apart at most.
-    assert.ok(Math.abs(worked - earlierSeconds - timer) <= 2, `worked today ${shown.worked} is ${earlierSeconds} s plus the session timer ${shown.timer}`);
+    // The first tick as the page shows brings the timer past the minimised time. Between a
+    // refresh and the next tick the figure runs ahead of the timer by the seconds since that
+    // tick, so the figures are read over three ticks and the closest pair is the one a tick left.
+    const readings = [];
+    await waitUntil(async () => {
+      const figures = await readTrackingFigures(app);
+      const timer = hmsSeconds(figures.timer);
+      if (timer * 1000 >= hiddenMs && !readings.some((r) => r.timer === timer)) {
+        readings.push({ timer, worked: durationSeconds(figures.worked), text: figures });
+      }
+      return readings.length === 3;
+    }, 'the session timer past the minimised time, over three ticks', 15_000);
+    const shown = readings.reduce((a, b) => (b.worked - b.timer < a.worked - a.timer ? b : a));
+    console.log(`shown again after ${hiddenMs / 1000} s minimised: session timer ${shown.text.timer}, ` +
+      `worked today ${shown.text.worked}; the start's round trip under ${roundTripSeconds} s`);
+    // Each second counted once: the figure is the earlier time plus the timer, ahead by at most
+    // the start's round trip (the seconds are whole on both sides, so that bound is rounded up).
+    const ahead = shown.worked - earlierSeconds - shown.timer;
+    assert.ok(ahead >= 0 && ahead <= roundTripSeconds,
+      `worked today ${shown.text.worked} is ${earlierSeconds} s plus the session timer ${shown.text.timer}` +
+      ` plus at most the start's round trip of ${roundTripSeconds} s (${ahead} s)`);
   } finally {
     await app.close();
     await backend.close();

@@ -2,8 +2,15 @@
 // slot of another scope, a cancelled transfer ends at once, the stall rule still holds.
 #include "net/page_transfers.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -146,6 +153,35 @@ TEST_F(PageTransfersTest, ACancelledRequestThatWaitsForASlotNeverReachesItsPeer)
   EXPECT_EQ(server_.requests("/small"), 0);
 }
 
+TEST_F(PageTransfersTest, ARequestPastTheQueueOfItsScopeIsRefusedAtOnce) {
+  for (std::size_t i = 0; i < kPageTransferSlots.general; ++i) {
+    start("slow-" + std::to_string(i), TransferScope::general, "/slow");
+  }
+  for (std::size_t i = 0; i < kPageTransferQueue; ++i) {
+    start("queued-" + std::to_string(i), TransferScope::general, "/small");
+  }
+  ASSERT_TRUE(TrickleServer::wait_for(
+      [&] { return server_.trickling() == static_cast<int>(kPageTransferSlots.general); }));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+
+  // Answered before start returns, without waiting for a slot.
+  start("past", TransferScope::general, "/small");
+  EXPECT_EQ(answers_.of("past"), "error: " + std::string(kTransferQueueFull));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+
+  // The other scope's queue is its own.
+  start("terminal", TransferScope::terminal, "/small");
+  ASSERT_TRUE(answers_.wait_for("terminal"));
+  EXPECT_EQ(answers_.of("terminal"), "status 200: ok");
+
+  // A place given up is taken again, and the request waits like the others.
+  ASSERT_TRUE(transfers_->cancel("queued-0"));
+  start("again", TransferScope::general, "/small");
+  EXPECT_FALSE(answers_.has("again"));
+  EXPECT_EQ(transfers_->waiting(TransferScope::general), kPageTransferQueue);
+  EXPECT_EQ(server_.requests("/small"), 1);
+}
+
 TEST_F(PageTransfersTest, CancellingAllEndsEveryTransferOfEveryScopeAndFreesEverySlot) {
   // Every slot of both scopes taken by slow ones, unnamed among them, and one of each waiting.
   for (std::size_t i = 0; i < kPageTransferSlots.terminal; ++i) {
@@ -212,6 +248,30 @@ TEST(HttpTransfer, AnAddressOffTheAllowListFailsBeforeAnyConnection) {
   ASSERT_TRUE(answers.wait_for("refused"));
   EXPECT_EQ(answers.of("refused"), "error: " + url_not_allowed_text(server.url("/small")));
   EXPECT_EQ(server.requests("/small"), 0);
+}
+
+// The server ends while a connection it took has sent no request yet, as a transfer cancelled
+// while connecting leaves one; its connections' threads are joined without a deadlock. Whether
+// the connection's thread or the destructor goes first is up to the scheduler: many rounds.
+TEST(TrickleServerEnd, EndsWhileAConnectionHasSentNoRequest) {
+  for (int round = 0; round < 20; ++round) {
+    auto server = std::make_unique<TrickleServer>();
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_TRUE(TrickleServer::wait_for([&] { return server->connections() == 1; }));
+
+    auto ended = std::async(std::launch::async, [&] { server.reset(); });
+    if (ended.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      // The destructor is stuck for good: end here rather than hang the test program.
+      std::fprintf(stderr, "round %d: the trickling server's destructor is deadlocked\n", round);
+      std::_Exit(1);
+    }
+    ::close(client);
+  }
 }
 
 }  // namespace

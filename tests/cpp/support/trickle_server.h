@@ -31,11 +31,18 @@ class TrickleServer {
   ~TrickleServer() {
     stop_ = true;
     acceptor_.join();
-    std::lock_guard lock(mutex_);
-    for (std::thread& t : clients_) t.join();
+    // The connections' threads take the lock to record their requests, so they are joined
+    // without it; no thread is added once the acceptor has ended.
+    std::vector<std::thread> clients;
+    {
+      std::lock_guard lock(mutex_);
+      clients.swap(clients_);
+    }
+    for (std::thread& t : clients) t.join();
     ::close(fd_);
   }
 
+  int port() const { return port_; }
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -50,6 +57,8 @@ class TrickleServer {
   int client_gone() const { return gone_; }
   // /slow connections trickling now.
   int trickling() const { return trickling_; }
+  // Connections accepted so far, whether or not they sent a request.
+  int connections() const { return connections_; }
 
   // Waits until `condition` holds, at most `limit`; whether it does.
   static bool wait_for(const std::function<bool()>& condition,
@@ -83,6 +92,7 @@ class TrickleServer {
   }
 
   void serve(int client) {
+    ++connections_;
     std::string head;
     char buffer[4096];
     while (!stop_ && head.find("\r\n\r\n") == std::string::npos) {
@@ -92,6 +102,7 @@ class TrickleServer {
       if (n <= 0) return;
       head.append(buffer, static_cast<std::size_t>(n));
     }
+    if (head.find("\r\n\r\n") == std::string::npos) return;
     const auto space = head.find(' ');
     const std::string path = head.substr(space + 1, head.find(' ', space + 1) - space - 1);
     {
@@ -127,6 +138,7 @@ class TrickleServer {
   std::atomic<bool> stop_{false};
   std::atomic<int> gone_{0};
   std::atomic<int> trickling_{0};
+  std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> seen_;
   std::vector<std::thread> clients_;

@@ -8,14 +8,41 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "test_tools.h"
+#include "update/updater.h"
 
 namespace vz::update::testing_support {
 
 using vz::test_tools::have_program;
+
+// The check's result, waited for.
+inline Result<std::optional<AvailableUpdate>> check_now(const UpdaterSettings& settings,
+                                                        HttpFetch fetch) {
+  auto answer = std::make_shared<std::promise<Result<std::optional<AvailableUpdate>>>>();
+  auto result = answer->get_future();
+  check_for_update(settings, std::move(fetch),
+                   [answer](Result<std::optional<AvailableUpdate>> found) {
+                     answer->set_value(std::move(found));
+                   });
+  return result.get();
+}
+
+// The download's result, waited for.
+inline Result<std::string> download_now(const AvailableUpdate& update,
+                                        const UpdaterSettings& settings, HttpFetch fetch,
+                                        DownloadEventSink on_event) {
+  auto answer = std::make_shared<std::promise<Result<std::string>>>();
+  auto result = answer->get_future();
+  download_update(
+      update, settings, std::move(fetch), std::move(on_event),
+      [answer](Result<std::string> executable) { answer->set_value(std::move(executable)); });
+  return result.get();
+}
 
 inline std::filesystem::path make_temp_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vz-update-XXXXXX").string();

@@ -137,10 +137,10 @@ class UpdateOverHttps : public testing::Test {
   // installed, or "no update".
   std::string update_once() {
     const HttpFetch fetch = https_fetch();
-    auto found = check_for_update(settings_, fetch);
+    auto found = check_now(settings_, fetch);
     if (!found) return found.error();
     if (!*found) return "no update";
-    auto executable = download_update(**found, settings_, fetch, [](const Json&) {});
+    auto executable = download_now(**found, settings_, fetch, [](const Json&) {});
     if (!executable) return executable.error();
     auto installed = install_executable(*executable, installed_);
     return installed ? "" : installed.error();

@@ -31,20 +31,22 @@ struct FakeServer {
   std::vector<std::string> fetched;
   std::size_t chunk = 32'768;
 
+  // Answers at once, on the calling thread.
   HttpFetch fetch() {
-    return [this](HttpRequest request) -> Result<HttpResponse> {
-      fetched.push_back(request.url);
-      auto it = responses.find(request.url);
-      if (it == responses.end()) return fail("Could not resolve host");
-      if (it->second && request.on_data && it->second->status / 100 == 2) {
-        const std::string& body = it->second->body;
-        for (std::size_t at = 0; at < body.size(); at += chunk) {
-          request.on_data(std::string_view(body).substr(at, chunk),
-                          static_cast<long long>(body.size()));
-        }
+    return [this](HttpRequest request, HttpDone done) { done(answer(std::move(request))); };
+  }
+  Result<HttpResponse> answer(HttpRequest request) {
+    fetched.push_back(request.url);
+    auto it = responses.find(request.url);
+    if (it == responses.end()) return fail("Could not resolve host");
+    if (it->second && request.on_data && it->second->status / 100 == 2) {
+      const std::string& body = it->second->body;
+      for (std::size_t at = 0; at < body.size(); at += chunk) {
+        request.on_data(std::string_view(body).substr(at, chunk),
+                        static_cast<long long>(body.size()));
       }
-      return it->second;
-    };
+    }
+    return it->second;
   }
   void serve(const std::string& url, long status, std::string body) {
     HttpResponse r;
@@ -109,7 +111,7 @@ TEST_F(Updater, OffersOnlyANewerRelease) {
   };
   for (const auto& c : cases) {
     server_.serve(kEndpoint, c.status, c.body);
-    auto found = check_for_update(settings_, server_.fetch());
+    auto found = check_now(settings_, server_.fetch());
     ASSERT_TRUE(found) << c.name << ": " << found.error();
     ASSERT_EQ(found->has_value(), c.offered.has_value()) << c.name;
     if (c.offered) {
@@ -178,7 +180,7 @@ TEST_F(Updater, CheckFailures) {
   for (const auto& c : cases) {
     settings_.endpoints = c.endpoints;
     server_.serve(kEndpoint, c.status, c.body);
-    auto found = check_for_update(settings_, server_.fetch());
+    auto found = check_now(settings_, server_.fetch());
     ASSERT_FALSE(found) << c.name;
     EXPECT_NE(found.error().find(c.error), std::string::npos) << c.name << ": " << found.error();
   }
@@ -187,7 +189,7 @@ TEST_F(Updater, CheckFailures) {
 TEST_F(Updater, TriesTheNextEndpointWhenOneIsUnreachable) {
   settings_.endpoints = {"https://down.test/latest.json", kEndpoint};
   server_.serve(kEndpoint, 200, manifest("0.3.0", kPackageUrl, signature_of(kExecutable)));
-  auto found = check_for_update(settings_, server_.fetch());
+  auto found = check_now(settings_, server_.fetch());
   ASSERT_TRUE(found && found->has_value());
   EXPECT_EQ(server_.fetched.size(), 2u);
 }
@@ -196,8 +198,8 @@ TEST_F(Updater, DownloadReportsEachChunkAndVerifiesBeforeGivingTheExecutable) {
   AvailableUpdate update{"0.3.0", "0.2.0", "", "", kPackageUrl, signature_of(kExecutable)};
   server_.serve(kPackageUrl, 200, kExecutable);
   std::vector<Json> events;
-  auto executable = download_update(update, settings_, server_.fetch(),
-                                    [&](const Json& e) { events.push_back(e); });
+  auto executable =
+      download_now(update, settings_, server_.fetch(), [&](const Json& e) { events.push_back(e); });
   ASSERT_TRUE(executable) << executable.error();
   EXPECT_EQ(*executable, kExecutable);
   std::vector<std::string> seen;
@@ -239,14 +241,14 @@ TEST_F(Updater, DownloadRefusals) {
     if (c.pubkey == "-") settings.pubkey.clear();
     server_.serve(kPackageUrl, 200, c.served);
     AvailableUpdate update{"0.3.0", "0.2.0", "", "", kPackageUrl, c.signature};
-    auto executable = download_update(update, settings, server_.fetch(), [](const Json&) {});
+    auto executable = download_now(update, settings, server_.fetch(), [](const Json&) {});
     ASSERT_FALSE(executable) << c.name;
     EXPECT_NE(executable.error().find(c.error), std::string::npos)
         << c.name << ": " << executable.error();
   }
   server_.serve(kPackageUrl, 404, "gone");
   AvailableUpdate update{"0.3.0", "0.2.0", "", "", kPackageUrl, good_sig};
-  auto missing = download_update(update, settings_, server_.fetch(), [](const Json&) {});
+  auto missing = download_now(update, settings_, server_.fetch(), [](const Json&) {});
   ASSERT_FALSE(missing);
   EXPECT_NE(missing.error().find("status 404"), std::string::npos);
 }

@@ -144,13 +144,16 @@ export async function openUi(
     await context.clock.pauseAt(clock);
   }
   await context.exposeBinding('__vzInvoke', async (_source, name, args) => {
-    host.calls.push({ name, args, time: Date.now() });
+    const call = { name, args, time: Date.now(), answered: false };
+    host.calls.push(call);
     const handler = host.handlers[name];
-    if (!handler) return { ok: false, error: `${name} is not available in this build` };
     try {
+      if (!handler) return { ok: false, error: `${name} is not available in this build` };
       return { ok: true, value: (await handler(args, host)) ?? null };
     } catch (error) {
       return { ok: false, error: typeof error === 'string' ? error : String(error?.message ?? error) };
+    } finally {
+      call.answered = true;
     }
   });
   await context.addInitScript(bridgeScript);

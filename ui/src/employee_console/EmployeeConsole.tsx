@@ -3,6 +3,7 @@
 // support and the profile editor.
 import { useCallback, useEffect, useState } from 'react';
 import { appVersion } from '../shared/config';
+import type { Outbox } from '../shared/outbox/outbox';
 import { toDateKey } from '../shared/time';
 import { NotificationCenter } from '../shared/notifications/NotificationCenter';
 import { ActiveAppCard, TopAppsCard } from './activity/ActivityCards';
@@ -32,8 +33,9 @@ import './console.css';
 
 export interface EmployeeConsoleProps {
   token: string;
-  // The signed-in user's e-mail: the records kept for a later console are this user's.
-  email?: string;
+  // The signed-in user's outbox, made by the shell at sign-in: it keeps and sends what the
+  // console tracks, and goes on after the console has ended.
+  outbox: Outbox;
   role?: string;
   onLogout: () => void;
   timezoneValid?: boolean;
@@ -53,7 +55,8 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
   const [preview, setPreview] = useState<ScreenshotFeedEntry | null>(null);
   const [attendanceDate, setAttendanceDate] = useState(() => toDateKey(new Date()));
   const play = useSounds(muted);
-  const engine = useConsoleEngine({ token, email: props.email ?? '', timezoneValid, onLogout: props.onLogout, play });
+  const engine = useConsoleEngine({ token, outbox: props.outbox, timezoneValid, onLogout: props.onLogout, play });
+  const keptNotice = useStoreValue(props.outbox.view, (v) => v.notice);
   const tracking = useStore(engine.tracking.view);
   // Only the rows: the active application and the idle figures are read by the cards that show
   // them, so a sample renders those cards and not the console.
@@ -139,6 +142,11 @@ export function EmployeeConsole(props: EmployeeConsoleProps) {
               {tracking.tracking ? 'Tracking Active' : 'Tracking Paused'}
             </span>
           </section>
+          {keptNotice && (
+            <p className="ec-kept-notice" role="status">
+              {keptNotice}
+            </p>
+          )}
           <StatCards
             tracking={engine.tracking}
             sampler={engine.sampler}

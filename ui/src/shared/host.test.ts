@@ -133,6 +133,11 @@ describe('invoke', () => {
     expect(JSON.stringify(out)).not.toMatch(/\\ud[89a-f]/i);
   });
 
+  it('keeps a "__proto__" key of a copied object as a key', async () => {
+    const out = await sent(JSON.parse('{"__proto__": {"x": 1}, "name": "Amal \\ud83d"}') as Record<string, unknown>);
+    expect(JSON.stringify(out)).toBe('{"__proto__":{"x":1},"name":"Amal \ufffd"}');
+  });
+
   it('sends arguments that are already well formed as they are, uncopied', async () => {
     const args = { payload: { employees: [{ name: 'Amal 😀', id: 1 }] }, when: new Date(0) };
     expect(await sent(args)).toBe(args);

@@ -40,22 +40,30 @@ const isPlainObject = (value: object): value is Record<string, unknown> => {
 export function wellFormed(value: unknown): unknown {
   if (typeof value === 'string') return value.isWellFormed() ? value : value.toWellFormed();
   if (typeof value !== 'object' || value === null) return value;
+  // Plain loops, and a copy only from the first change on: a report's thousands of rows go
+  // through here on every save.
   if (Array.isArray(value)) {
     let out: unknown[] | null = null;
-    value.forEach((item, i) => {
+    for (let i = 0; i < value.length; i += 1) {
+      const item: unknown = value[i];
       const made = wellFormed(item);
       if (made !== item) (out ??= value.slice())[i] = made;
-    });
+    }
     return out ?? value;
   }
   if (!isPlainObject(value)) return value;
-  let changed = false;
-  const entries = Object.entries(value).map(([key, item]): [string, unknown] => {
-    const made: [string, unknown] = [key.isWellFormed() ? key : key.toWellFormed(), wellFormed(item)];
-    changed ||= made[0] !== key || made[1] !== item;
-    return made;
-  });
-  return changed ? Object.fromEntries(entries) : value;
+  const keys = Object.keys(value);
+  let entries: [string, unknown][] | null = null;
+  for (let i = 0; i < keys.length; i += 1) {
+    const key = keys[i];
+    const item = value[key];
+    const made = wellFormed(item);
+    if (entries === null && made === item && key.isWellFormed()) continue;
+    entries ??= keys.slice(0, i).map((kept): [string, unknown] => [kept, value[kept]]);
+    entries.push([key.toWellFormed(), made]);
+  }
+  // fromEntries makes each key an own property, "__proto__" included.
+  return entries === null ? value : Object.fromEntries(entries);
 }
 
 // Calls a host command. Resolves with its JSON value; rejects with the host's error text.

@@ -19,6 +19,7 @@ import {
 import { hasAcceptedTerms } from './terms';
 import { TermsGate } from './TermsGate';
 import { TimezoneGate } from './TimezoneGate';
+import { outboxes } from './outboxes';
 import { useAutoUpdate } from './useAutoUpdate';
 import { useSessionHeartbeat } from './useSessionHeartbeat';
 import { useTimeZoneWatch } from './useTimeZoneWatch';
@@ -94,10 +95,14 @@ export default function App() {
   if (!consolesLoaded) return <LoadingScreen />;
 
   const { token, role, email, assignedHr } = session;
+  // The user's outbox, from the moment of the sign-in: it outlives the console, so what the
+  // console tracked still goes out after a sign-out.
+  const outbox = outboxes.forUser(email);
+  outbox.setToken(token);
   if (role === 'employee') {
     return (
       <ConsoleChunk>
-        <EmployeeConsole token={token} email={email} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
+        <EmployeeConsole token={token} outbox={outbox} role="employee" onLogout={signOut} timezoneValid={timezoneValid} />
       </ConsoleChunk>
     );
   }
@@ -106,7 +111,7 @@ export default function App() {
       <ConsoleChunk>
         <EmployeeConsole
           token={token}
-          email={email}
+          outbox={outbox}
           role="employee"
           onLogout={signOut}
           timezoneValid={timezoneValid}

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ActivitySegment } from '../kit/console-api';
-import { type Answer, type FakeWorld, fakeWorld } from '../kit/testing/fake-deps';
+import { type Answer, type FakeWorld, disposeOutboxes, fakeWorld } from '../kit/testing/fake-deps';
 import { ActivitySampler } from './activity-sampler';
 
 let world: FakeWorld;
@@ -9,7 +9,7 @@ let current: string;
 let answerDelayMs: number;
 let idle: number;
 
-beforeEach(() => {
+beforeEach(async () => {
   vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
   world = fakeWorld();
   world.session.sessionId = 41;
@@ -22,12 +22,15 @@ beforeEach(() => {
     return new Promise((resolve) => setTimeout(() => resolve(answer), answerDelayMs));
   });
   world.host('get_idle_time', () => idle);
-  sampler = new ActivitySampler(world.deps, world.session, world.owner);
+  sampler = new ActivitySampler(world.deps, world.session, world.outbox);
   sampler.mount();
+  world.outbox.sessionOpened(41);
+  await world.outbox.begin(null);
 });
 
 afterEach(() => {
   sampler.unmount();
+  disposeOutboxes();
   vi.useRealTimers();
 });
 
@@ -48,15 +51,18 @@ describe('activity flush', () => {
   it.each<{ name: string; first: Answer; batches: string[][]; singles: string[]; kept: string[] }>([
     { name: 'delivered', first: { status: 201 }, batches: [['A', 'B'], ['C']], singles: [], kept: [] },
     { name: '404: one by one', first: { status: 404 }, batches: [['A', 'B'], ['C']], singles: ['A', 'B'], kept: [] },
-    { name: '500: again, ahead of newer', first: { status: 500 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
-    { name: 'no reply: again', first: 'no-reply', batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
-    { name: '401: kept until the sign-out', first: { status: 401 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
-    { name: '429: again', first: { status: 429 }, batches: [['A', 'B'], ['A', 'B', 'C']], singles: [], kept: [] },
+    // Refused for now: the newer segment does not wait for them; they go after their back-off.
+    { name: '500: again after 10 s', first: { status: 500 }, batches: [['A', 'B'], ['C'], ['A', 'B']], singles: [], kept: [] },
+    // No answer: the backend is left alone for a while, and the batch read back after a minute.
+    { name: 'no reply: read back, then again', first: 'no-reply', batches: [['A', 'B'], ['C'], ['A', 'B']], singles: [], kept: [] },
+    { name: '401: kept until a token works', first: { status: 401 }, batches: [['A', 'B'], ['C'], ['A', 'B']], singles: [], kept: [] },
+    { name: '429: again', first: { status: 429 }, batches: [['A', 'B'], ['C'], ['A', 'B']], singles: [], kept: [] },
     { name: '422: each segment once alone', first: { status: 422 }, batches: [['A', 'B'], ['A'], ['B'], ['C']], singles: [], kept: [] },
     { name: '413: each segment once alone', first: { status: 413 }, batches: [['A', 'B'], ['A'], ['B'], ['C']], singles: [], kept: [] },
   ])('$name', async (c) => {
     let calls = 0;
     world.answer('sendActivityBatch', () => (calls++ === 0 ? c.first : { status: 200 }));
+    world.answer('history', { status: 200, body: [] });
     sampler.setTracking(true);
     await show('B');
     await show('C');
@@ -64,6 +70,7 @@ describe('activity flush', () => {
     // A newer segment closes after the first batch's fate is settled.
     await show('D');
     await sampler.flushActivityBuffer();
+    await vi.advanceTimersByTimeAsync(61_000);
     expect(batches()).toEqual(c.batches);
     expect(singles()).toEqual(c.singles);
     expect(sampler.pendingSegments().map((s) => s.app_name)).toEqual(c.kept);
@@ -87,23 +94,29 @@ describe('activity flush', () => {
     expect(String(world.warnings[0])).toContain('A (5 s)');
     // A single segment refused for good is not sent again.
     world.answer('sendActivityBatch', { status: 422 });
-    await sampler.flushActivityBuffer();
+    await vi.advanceTimersByTimeAsync(10_000);
     expect(batches().slice(4)).toEqual([['B']]);
     expect(sampler.pendingSegments()).toEqual([]);
     expect(world.warnings).toHaveLength(2);
   });
 
-  it('a 404 batch whose single sends fail loses only those segments', async () => {
+  it('a 404 batch goes one by one; a single without an answer is read back before it goes again', async () => {
     world.answer('sendActivityBatch', { status: 404 });
-    world.answer('sendActivity', (segment) =>
-      (segment as ActivitySegment).app_name === 'A' ? 'no-reply' : { status: 200 },
-    );
+    let first = true;
+    world.answer('sendActivity', (segment) => {
+      if ((segment as ActivitySegment).app_name !== 'A' || !first) return { status: 201 };
+      first = false;
+      return 'no-reply';
+    });
+    world.answer('history', { status: 200, body: [] });
     sampler.setTracking(true);
     await show('B');
     await show('C');
     await sampler.flushActivityBuffer();
-    expect(singles()).toEqual(['A', 'B']);
-    expect(world.errors.map((e) => e[0])).toEqual(['Failed to send activity:']);
+    expect(singles()).toEqual(['A']);
+    await vi.advanceTimersByTimeAsync(61_000);
+    expect(singles()).toEqual(['A', 'B', 'A']);
+    expect(world.apiCalls.filter((c) => c.name === 'history')).toHaveLength(1);
     expect(sampler.pendingSegments()).toEqual([]);
   });
 
@@ -156,7 +169,7 @@ describe('idle periods', () => {
     idle = 330;
     sampler.setTracking(true);
     await vi.advanceTimersByTimeAsync(0);
-    expect(world.session.idleId).toBe('idle-9');
+    expect(world.outbox.idleStarted(world.session.idleId as string)).toBe(true);
     expect(sampler.view.get().idleTodaySeconds).toBe(330);
     idle = 340;
     await vi.advanceTimersByTimeAsync(10000);
@@ -188,27 +201,27 @@ describe('idle periods', () => {
   });
 
   it.each([
-    ['no reply', 'no-reply' as const, 4],
-    ['a 503', { status: 503 }, 4],
-    ['a 422', { status: 422 }, 1],
-  ])('an idle start answered with %s is sent again while the stretch lasts', async (_n, answer, attempts) => {
+    // Without an answer: again once the backend's pause is over, with the seconds passed since.
+    ['no reply', 'no-reply' as const, [400, 410, 430]],
+    // Sent again after its back-off, with the seconds passed since, so the start stays the same.
+    ['a 503', { status: 503 }, [400, 410, 430]],
+    ['a 422', { status: 422 }, [400]],
+  ])('an idle start answered with %s', async (_n, answer, attempts) => {
     world.answer('startIdle', answer);
     idle = 400;
     sampler.setTracking(true);
     await vi.advanceTimersByTimeAsync(20000);
     world.answer('startIdle', { status: 200, body: { idle_id: 'late' } });
-    idle = 430;
-    await vi.advanceTimersByTimeAsync(10000);
+    await vi.advanceTimersByTimeAsync(20000);
     const starts = world.apiCalls.filter((c) => c.name === 'startIdle').map((c) => c.args[1]);
-    expect(starts).toEqual([400, 400, 400, 430].slice(0, attempts));
-    expect(world.session.idleId).toBe(attempts === 4 ? 'late' : null);
-    // A stretch that never got its period ends without an end request, back at the sum.
-    if (attempts === 1) {
-      idle = 0;
-      await vi.advanceTimersByTimeAsync(10000);
-      expect(world.apiCalls.filter((c) => c.name === 'endIdle')).toHaveLength(0);
-      expect(sampler.view.get().idleTodaySeconds).toBe(0);
-    }
+    expect(starts).toEqual(attempts);
+    const opened = attempts.length === 3;
+    expect(world.outbox.idleStarted(world.session.idleId ?? '')).toBe(opened);
+    // The stretch ends: an end request only for a period that was opened, and back at the sum.
+    idle = 0;
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(world.apiCalls.filter((c) => c.name === 'endIdle').map((c) => c.args)).toEqual(opened ? [['late']] : []);
+    expect(sampler.view.get().idleTodaySeconds).toBe(opened ? 420 : 0);
   });
 
   it('the first start of a new day resets Idle Today', async () => {
@@ -224,102 +237,5 @@ describe('idle periods', () => {
     vi.setSystemTime(new Date('2026-03-10T18:31:00Z'));
     sampler.rollIdleDay();
     expect(sampler.view.get().idleTodaySeconds).toBe(0);
-  });
-});
-
-describe('activity kept across the end of a console', () => {
-  const keptKey = () => `veraroZuzovaPending:activity:${world.owner}`;
-  const kept = () => localStorage.getItem(keptKey());
-  // A console that ends without a word (a crash, a forced sign-out) and the next one, started on
-  // the same storage with no session held.
-  function nextConsole() {
-    sampler.unmount();
-    world = fakeWorld(world.owner);
-    world.host('get_active_window_info', () => [current, 'title']);
-    sampler = new ActivitySampler(world.deps, world.session, world.owner);
-    return sampler;
-  }
-
-  it('sends the open segment, closed at its last sample, under its session', async () => {
-    sampler.setTracking(true);
-    await vi.advanceTimersByTimeAsync(70_000);
-    // The crash comes 3 s after the last sample: those 3 s are not known.
-    await vi.advanceTimersByTimeAsync(3_000);
-    expect(batches()).toEqual([]);
-    const next = nextConsole();
-    await next.deliverKept();
-    expect(world.apiCalls.map((c) => [c.name, c.args[0]])).toEqual([
-      [
-        'sendActivityBatch',
-        [{ session_id: 41, app_name: 'A', window_title: 'title', duration_seconds: 70, is_idle: false }],
-      ],
-    ]);
-    expect(kept()).toBe(null);
-  });
-
-  it('keeps segments put back by a failed batch, and sends them ahead of the open one', async () => {
-    world.answer('sendActivityBatch', { status: 500 });
-    sampler.setTracking(true);
-    await show('B');
-    await show('C');
-    await vi.advanceTimersByTimeAsync(30_000); // the flush timer: refused, put back
-    expect(batches()).toEqual([['A', 'B']]);
-    const next = nextConsole();
-    next.mount();
-    await next.deliverKept();
-    expect(batches()).toEqual([['A', 'B', 'C']]);
-    expect(kept()).toBe(null);
-  });
-
-  it('keeps a batch that is on its way until it is delivered', async () => {
-    let answer: (r: Response) => void = () => {};
-    world.deps.api.sendActivityBatch = () => new Promise((resolve) => (answer = resolve));
-    sampler.setTracking(true);
-    await show('B');
-    void sampler.flushActivityBuffer();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(kept()).toContain('"app_name":"A"');
-    answer(new Response('{}', { status: 201 }));
-    await vi.advanceTimersByTimeAsync(0);
-    expect(kept()).not.toContain('"app_name":"A"');
-  });
-
-  it('sends what could not go at the next flush when the first try finds no backend', async () => {
-    sampler.setTracking(true);
-    await show('B');
-    await vi.advanceTimersByTimeAsync(5_000);
-    const next = nextConsole();
-    world.answer('sendActivityBatch', 'no-reply');
-    next.mount();
-    await next.deliverKept();
-    world.answer('sendActivityBatch', { status: 201 });
-    await vi.advanceTimersByTimeAsync(30_000);
-    expect(batches()).toEqual([['A', 'B'], ['A', 'B']]);
-    expect(kept()).toBe(null);
-  });
-
-  it.each<{ name: string; kept: string; sent: string[][] }>([
-    { name: 'nothing kept', kept: '', sent: [] },
-    { name: 'unreadable', kept: '[{not json', sent: [] },
-    {
-      name: 'an open segment under 2 s',
-      kept: '[{"segments":[],"open":{"session_id":3,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":1500}}]',
-      sent: [],
-    },
-    {
-      name: 'an open segment without a session',
-      kept: '[{"segments":[],"open":{"session_id":null,"app_name":"X","window_title":"","started_at_ms":0,"last_sample_ms":9000}}]',
-      sent: [],
-    },
-    {
-      name: 'malformed segments left out',
-      kept: '[{"segments":[{"session_id":3,"app_name":"S","window_title":"","duration_seconds":4,"is_idle":false},{"app_name":"T"},7],"open":null}]',
-      sent: [['S']],
-    },
-  ])('$name', async (c) => {
-    if (c.kept) localStorage.setItem(keptKey(), c.kept);
-    const next = nextConsole();
-    await next.deliverKept();
-    expect(batches()).toEqual(c.sent);
   });
 });

@@ -19,7 +19,9 @@ export interface ActivityRow {
 export interface OpenSegment {
   app: string;
   title: string;
+  // The wall time shown for its start, and the monotonic time its length is measured from.
   startedAtMs: number;
+  startedMono: number;
 }
 
 export interface SegmentState {
@@ -52,20 +54,26 @@ export function liveStartedAt(ms: number): string {
   });
 }
 
-// One foreground-window sample taken at `now`.
+// Whole seconds since the open segment began, on the monotonic clock.
+export function openSeconds(open: OpenSegment, nowMono: number): number {
+  return Math.max(0, Math.floor((nowMono - open.startedMono) / 1000));
+}
+
+// One foreground-window sample taken at `now` (wall) and `nowMono` (monotonic).
 export function applyWindowSample(
   state: SegmentState,
   app: string,
   title: string,
   now: number,
   sessionId: SessionId | null,
+  nowMono: number = now,
 ): SampleResult {
   const { open } = state;
   if (open && open.app === app && open.title === title) return { ...state, closed: null };
   let rows = state.rows;
   let closed: ActivitySegment | null = null;
   if (open) {
-    const seconds = Math.floor((now - open.startedAtMs) / 1000);
+    const seconds = openSeconds(open, nowMono);
     const id = rowId(open);
     if (seconds >= employeeTrackingIntervals.minimumSegmentSeconds) {
       rows = rows.map((row) =>
@@ -76,7 +84,7 @@ export function applyWindowSample(
       rows = rows.filter((row) => row.id !== id);
     }
   }
-  const next: OpenSegment = { app, title, startedAtMs: now };
+  const next: OpenSegment = { app, title, startedAtMs: now, startedMono: nowMono };
   const row: ActivityRow = {
     id: rowId(next),
     app,
@@ -95,10 +103,11 @@ export function closeSegment(
   state: SegmentState,
   now: number,
   sessionId: SessionId | null,
+  nowMono: number = now,
 ): SampleResult {
   const { open } = state;
   if (!open) return { ...state, closed: null };
-  const seconds = Math.max(0, Math.floor((now - open.startedAtMs) / 1000));
+  const seconds = openSeconds(open, nowMono);
   const id = rowId(open);
   const rows = state.rows.map((row) =>
     row.id === id ? { ...row, endedAtMs: now, durationSeconds: seconds } : row,

@@ -1,37 +1,52 @@
-// Screenshot registrations the backend never confirmed outlive the console: the next console of
-// the same user (a sign-in again, a restart after a crash) sends them in its start-up sequence,
-// under their own sessions and before the stale-session check closes the session they belong to.
+// Screenshot registrations the backend never confirmed outlive the console and the program: the
+// user's outbox keeps them in the host's file, and the next start of the same user sends them in
+// its start-up sequence, under their own sessions and before the stale-session check closes the
+// session they belong to.
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ActivitySampler } from '../activity/activity-sampler';
-import { fakeWorld } from '../kit/testing/fake-deps';
+import { disposeOutboxes, fakeWorld, type FakeWorld } from '../kit/testing/fake-deps';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { historyHolding, mountedFeed, shotEvent } from '../screenshots/testing/feed-fixtures';
 import { TrackingEngine } from '../tracking/tracking-engine';
 
 afterEach(() => {
+  disposeOutboxes();
   vi.useRealTimers();
 });
 
 const shot = shotEvent;
 const holding = historyHolding;
 
-describe('at the next console', () => {
-  // A later console of the same user, as after a restart: its engine's start-up sequence.
-  const nextConsole = (owner = '') => {
-    const nextWorld = fakeWorld();
-    nextWorld.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 5 } });
-    const sampler = new ActivitySampler(nextWorld.deps, nextWorld.session);
-    const nextFeed = new ScreenshotFeed(nextWorld.deps, nextWorld.session, () => '', owner);
-    const engine = new TrackingEngine(nextWorld.deps, nextWorld.session, sampler, nextFeed, {
-      profile: () => null,
-      screenshotsEnabled: () => true,
-      onLogout: () => {},
-    });
-    return { nextWorld, nextFeed, engine, sampler };
+// The program starts again for `owner` (its earlier run ended with `earlier`'s outbox).
+function nextStart(earlier: FakeWorld, owner = earlier.owner) {
+  earlier.outbox.dispose();
+  const nextWorld = fakeWorld(owner);
+  nextWorld.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 5 } });
+  const sampler = new ActivitySampler(nextWorld.deps, nextWorld.session, nextWorld.outbox);
+  const nextFeed = new ScreenshotFeed(nextWorld.deps, nextWorld.session, () => '', nextWorld.outbox);
+  const engine = new TrackingEngine(
+    nextWorld.deps,
+    nextWorld.session,
+    sampler,
+    nextFeed,
+    { profile: () => null, screenshotsEnabled: () => true, onLogout: () => {} },
+    nextWorld.outbox,
+  );
+  const mount = () => {
+    nextFeed.mount();
+    engine.mount();
   };
+  const end = () => {
+    engine.unmount();
+    nextFeed.unmount();
+    sampler.unmount();
+  };
+  return { nextWorld, nextFeed, engine, mount, end };
+}
 
-  it('sends what the last one left, with its own session ids, before the stale session is closed', async () => {
-    const { world, feed } = mountedFeed();
+describe('at the next start', () => {
+  it('sends what the last run left, with its own session ids, before the stale session is closed', async () => {
+    const { world, feed } = await mountedFeed();
     world.answer('registerScreenshot', { status: 500 });
     world.emit('screenshot-captured', shot('https://media.test/k1.jpg'));
     world.session.sessionId = 6;
@@ -40,14 +55,13 @@ describe('at the next console', () => {
     await vi.advanceTimersByTimeAsync(0);
     feed.unmount();
 
-    const { nextWorld, nextFeed, engine, sampler } = nextConsole();
+    const next = nextStart(world);
     // k2 reached the backend although its reply said otherwise.
-    nextWorld.answer('history', holding([[6, 'https://media.test/k2.jpg']]));
-    nextWorld.answer('registerScreenshot', { status: 201 });
-    nextFeed.mount();
-    engine.mount();
+    next.nextWorld.answer('history', holding([[6, 'https://media.test/k2.jpg']]));
+    next.nextWorld.answer('registerScreenshot', { status: 201 });
+    next.mount();
     await vi.advanceTimersByTimeAsync(0);
-    const order = nextWorld.apiCalls
+    const order = next.nextWorld.apiCalls
       .filter((c) => c.name === 'registerScreenshot' || c.name === 'stopSession')
       .map((c) => (c.name === 'stopSession' ? 'stop' : (c.args[0] as { session_id: number; image_path: string })));
     expect(order).toEqual([
@@ -55,35 +69,31 @@ describe('at the next console', () => {
       { session_id: 6, image_path: 'https://media.test/k3.jpg', thumbnail_path: null },
       'stop',
     ]);
-    expect(nextFeed.pendingRegistrations()).toEqual([]);
-    engine.unmount();
-    nextFeed.unmount();
-    sampler.unmount();
+    // The start-up's history is the only read.
+    expect(next.nextWorld.apiCalls.filter((c) => c.name === 'history' && c.args[0] === undefined)).toHaveLength(1);
+    expect(next.nextFeed.pendingRegistrations()).toEqual([]);
+    next.end();
   });
 
-  it("keeps one user's registrations from another user's console", async () => {
-    const { world, feed } = mountedFeed('first@veraro.test');
+  it("keeps one user's registrations from another user's start", async () => {
+    const { world, feed } = await mountedFeed('first@veraro.test');
     world.answer('registerScreenshot', { status: 500 });
     world.emit('screenshot-captured', shot('https://media.test/m.jpg'));
     await vi.advanceTimersByTimeAsync(0);
     feed.unmount();
 
-    const other = nextConsole('second@veraro.test');
+    const other = nextStart(world, 'second@veraro.test');
     other.nextWorld.answer('history', { status: 200, body: [] });
-    other.nextFeed.mount();
-    other.engine.mount();
+    other.mount();
     await vi.advanceTimersByTimeAsync(60_000);
     expect(other.nextWorld.apiCalls.filter((c) => c.name === 'registerScreenshot')).toEqual([]);
-    other.engine.unmount();
-    other.nextFeed.unmount();
+    other.end();
 
-    const same = nextConsole('first@veraro.test');
+    const same = nextStart(other.nextWorld, 'first@veraro.test');
     same.nextWorld.answer('history', { status: 200, body: [] });
-    same.nextFeed.mount();
-    same.engine.mount();
+    same.mount();
     await vi.advanceTimersByTimeAsync(0);
     expect(same.nextWorld.apiCalls.filter((c) => c.name === 'registerScreenshot')).toHaveLength(1);
-    same.engine.unmount();
-    same.nextFeed.unmount();
+    same.end();
   });
 });

@@ -114,6 +114,8 @@ describe('the session timer after its ticks were held back', () => {
     // The page's timers held back for 50 s (a hidden page is throttled), before the next
     // worked-today refresh from the backend: the next tick counts every second that passed.
     vi.setSystemTime(Date.now() + 50_000);
+    const monotonic = performance.now.bind(performance);
+    vi.spyOn(performance, 'now').mockImplementation(() => monotonic() + 50_000);
     await vi.advanceTimersByTimeAsync(1000);
     expect(engine.figures.get()).toEqual({ timerText: '00:00:54', workedTodaySeconds: 54 });
     // Hidden, the timer does not tick; shown again, it is right at once.

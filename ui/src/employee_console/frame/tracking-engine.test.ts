@@ -13,13 +13,20 @@ let screenshotsEnabled: boolean;
 let loggedOut: number[];
 
 function build() {
-  sampler = new ActivitySampler(world.deps, world.session, world.owner);
-  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName);
-  engine = new TrackingEngine(world.deps, world.session, sampler, feed, {
-    profile: () => profile,
-    screenshotsEnabled: () => screenshotsEnabled,
-    onLogout: () => loggedOut.push(Date.now()),
-  });
+  sampler = new ActivitySampler(world.deps, world.session, world.outbox);
+  const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName, world.outbox);
+  engine = new TrackingEngine(
+    world.deps,
+    world.session,
+    sampler,
+    feed,
+    {
+      profile: () => profile,
+      screenshotsEnabled: () => screenshotsEnabled,
+      onLogout: () => loggedOut.push(Date.now()),
+    },
+    world.outbox,
+  );
 }
 
 beforeEach(() => {
@@ -62,7 +69,7 @@ describe('stale-session check', () => {
     expect(engine.view.get()).toMatchObject({ tracking: false, ready: true });
   });
 
-  it('sends the activity an earlier console left before it closes that session', async () => {
+  it('sends the activity an earlier version left in the web view storage before it closes that session, once', async () => {
     localStorage.setItem(
       `veraroZuzovaPending:activity:${world.owner}`,
       JSON.stringify([
@@ -72,10 +79,15 @@ describe('stale-session check', () => {
         },
       ]),
     );
+    // The program starts again on that storage.
+    world = fakeWorld(world.owner);
+    build();
+    world.answer('history', { status: 200, body: [{ session: { id: 12, check_in: '2026-03-10T03:00:00Z' }, activities: [] }] });
     world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 } });
     engine.mount();
     sampler.mount();
     await vi.advanceTimersByTimeAsync(0);
+    expect(localStorage.getItem(`veraroZuzovaPending:activity:${world.owner}`)).toBeNull();
     const order = world.apiCalls.map((c) => c.name).filter((n) => n === 'sendActivityBatch' || n === 'stopSession');
     expect(order).toEqual(['sendActivityBatch', 'stopSession']);
     const sent = world.apiCalls.find((c) => c.name === 'sendActivityBatch')?.args[0];
@@ -132,7 +144,7 @@ describe('start and stop', () => {
       'host:start_tracking',
       'host:start_screenshot_loop',
     ]);
-    expect(invoked).toEqual([{ userName: 'Nimal Perera' }]);
+    expect(invoked).toEqual([{ userName: 'Nimal Perera', shotOwner: `77|${world.owner}` }]);
     expect(world.apiCalls[0].args).toEqual([localStorage.getItem('installation_id')]);
     expect(world.session.sessionId).toBe(77);
   });
@@ -214,13 +226,19 @@ describe('start and stop', () => {
     expect(engine.view.get().tracking).toBe(false);
   });
 
-  it('unmounting while tracking stops the host flags but sends no stop', async () => {
+  // The time after a console has ended is not tracked: its session is closed then, not at the
+  // next console's start.
+  it('unmounting while tracking closes the session and stops the host flags', async () => {
     await mounted();
     await engine.toggleTracking();
     world.events.length = 0;
     engine.unmount();
     await vi.advanceTimersByTimeAsync(0);
-    expect(world.events).toEqual(['host:stop_tracking', 'host:stop_screenshot_loop']);
+    expect(world.events.filter((e) => e !== 'api:sendActivityBatch')).toEqual([
+      'host:stop_tracking',
+      'host:stop_screenshot_loop',
+      'api:stopSession',
+    ]);
   });
 });
 

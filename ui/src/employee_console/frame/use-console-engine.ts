@@ -3,7 +3,8 @@
 import { useEffect, useRef, useState } from 'react';
 import { invoke, listen } from '../../shared/host';
 import { ActivitySampler } from '../activity/activity-sampler';
-import { consoleApi, watchReplies } from '../kit/console-api';
+import { consoleApi } from '../kit/console-api';
+import type { Outbox } from '../../shared/outbox/outbox';
 import type { ConsoleDeps, SharedSession, SoundName } from '../kit/console-deps';
 import { ScreenshotFeed } from '../screenshots/screenshot-feed';
 import { TrackingEngine } from '../tracking/tracking-engine';
@@ -17,22 +18,23 @@ export interface ConsoleEngine {
   sampler: ActivitySampler;
   feed: ScreenshotFeed;
   tracking: TrackingEngine;
+  outbox: Outbox;
 }
 
 interface EngineProps {
   token: string;
-  email: string;
+  // The signed-in user's outbox, made by the shell: the one keeper and sender of the tracked record.
+  outbox: Outbox;
   timezoneValid: boolean;
   onLogout: () => void;
   play: (sound: SoundName) => void;
 }
 
 function createEngine(props: EngineProps, latest: { current: EngineProps }): ConsoleEngine {
-  const session: SharedSession = { token: props.token, sessionId: null, idleId: null };
-  // Any successful reply means the backend answers again: the screenshot queue goes out then.
-  let backendAnswered = () => {};
+  const session: SharedSession = { token: props.token, sessionId: null, startedMono: null, idleId: null };
+  const { outbox } = props;
   const deps: ConsoleDeps = {
-    api: watchReplies(consoleApi, () => backendAnswered()),
+    api: consoleApi,
     invoke: (name, args) => invoke(name, args),
     listen: (event, handler) => listen(event, handler),
     play: (sound) => latest.current.play(sound),
@@ -40,15 +42,21 @@ function createEngine(props: EngineProps, latest: { current: EngineProps }): Con
     log: console,
   };
   const profile = new ProfileLoader(deps, session);
-  const sampler = new ActivitySampler(deps, session, props.email);
-  const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName, props.email);
-  backendAnswered = () => feed.backendAnswered();
-  const tracking = new TrackingEngine(deps, session, sampler, feed, {
-    profile: () => profile.view.get().profile,
-    screenshotsEnabled: () => profile.view.get().screenshotsEnabled,
-    onLogout: () => latest.current.onLogout(),
-  });
-  return { session, deps, profile, sampler, feed, tracking };
+  const sampler = new ActivitySampler(deps, session, outbox);
+  const feed = new ScreenshotFeed(deps, session, () => sampler.lastAppName, outbox);
+  const tracking = new TrackingEngine(
+    deps,
+    session,
+    sampler,
+    feed,
+    {
+      profile: () => profile.view.get().profile,
+      screenshotsEnabled: () => profile.view.get().screenshotsEnabled,
+      onLogout: () => latest.current.onLogout(),
+    },
+    outbox,
+  );
+  return { session, deps, profile, sampler, feed, tracking, outbox };
 }
 
 export function useConsoleEngine(props: EngineProps): ConsoleEngine {

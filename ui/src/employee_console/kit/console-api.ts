@@ -3,20 +3,9 @@
 // (the caller reads it by its own rules) and rejects when there is no reply at all.
 import { apiPath, apiUrl, backendFetch, bearer } from '../../shared/backend';
 import { hostFetch } from '../../shared/host';
+import { trackingApi } from '../../shared/tracking-api';
 
-export interface ActivitySegment {
-  session_id: number | string;
-  app_name: string;
-  window_title: string;
-  duration_seconds: number;
-  is_idle: false;
-}
-
-export interface ScreenshotRegistration {
-  session_id: number | string;
-  image_path: string;
-  thumbnail_path: null;
-}
+export type { ActivitySegment, ScreenshotRegistration } from '../../shared/tracking-api';
 
 export type ChartPeriod = 'day' | 'week' | 'month' | 'year';
 
@@ -37,6 +26,9 @@ async function postForm(path: string, token: string, form: FormData): Promise<Re
 }
 
 export const consoleApi = {
+  // Tracked time, activity, idle periods, screenshots and the sign-out request.
+  ...trackingApi,
+
   // Profile and account.
   getProfile: (token: string) =>
     backendFetch(apiPath('auth', 'me'), {
@@ -46,33 +38,6 @@ export const consoleApi = {
   updateProfile: (token: string, form: FormData) => postForm(apiPath('auth', 'me'), token, form),
   changePassword: (token: string, body: { old_password: string; new_password: string }) =>
     post(apiPath('auth', 'change-password'), token, body),
-  logout: (token: string) => post(apiPath('auth', 'logout'), token),
-
-  // Tracked time.
-  startSession: (token: string, deviceUuid: string) =>
-    post(apiPath('tracking', 'start'), token, { device_uuid: deviceUuid }),
-  stopSession: (token: string, sessionId: number | string) =>
-    post(apiPath('tracking', 'stop'), token, { session_id: sessionId }),
-  currentSession: (token: string) => get(apiPath('tracking', 'current-session'), token),
-  history: (token: string, dateKey?: string) =>
-    get(apiPath('tracking', 'history'), token, dateKey ? { date: dateKey } : undefined),
-
-  // Activity and idle.
-  sendActivityBatch: (token: string, activities: ActivitySegment[]) =>
-    post(apiPath('tracking', 'activity', 'batch'), token, { activities }),
-  sendActivity: (token: string, segment: ActivitySegment) =>
-    post(apiPath('tracking', 'activity'), token, segment),
-  startIdle: (token: string, sessionId: number | string, idleSeconds: number) =>
-    post(apiPath('tracking', 'idle', 'start'), token, {
-      session_id: sessionId,
-      idle_seconds: idleSeconds,
-    }),
-  endIdle: (token: string, idleId: unknown) =>
-    post(apiPath('tracking', 'idle', 'end'), token, { idle_id: idleId, deduction_percentage: 1 }),
-
-  // Screenshots.
-  registerScreenshot: (token: string, registration: ScreenshotRegistration) =>
-    post(apiPath('tracking', 'screenshot'), token, registration),
 
   // Attendance and analytics.
   attendanceDay: (token: string, dateKey: string) =>
@@ -104,17 +69,3 @@ export const consoleApi = {
 };
 
 export type ConsoleApi = typeof consoleApi;
-
-// The same calls, with `onAnswered` told of every reply with a 2xx status: the moment the backend
-// is known to answer again.
-export function watchReplies(api: ConsoleApi, onAnswered: () => void): ConsoleApi {
-  const watched = {} as Record<string, (...args: never[]) => Promise<Response>>;
-  for (const [name, call] of Object.entries(api) as Array<[string, (...args: never[]) => Promise<Response>]>) {
-    watched[name] = async (...args) => {
-      const response = await call(...args);
-      if (response.ok) onAnswered();
-      return response;
-    };
-  }
-  return watched as unknown as ConsoleApi;
-}

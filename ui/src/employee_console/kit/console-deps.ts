@@ -21,7 +21,10 @@ export interface ConsoleDeps {
 export interface SharedSession {
   token: string;
   sessionId: SessionId | null;
-  idleId: unknown;
+  // The monotonic time the held session began (performance.now()), or null.
+  startedMono: number | null;
+  // The outbox entry of the idle period open now.
+  idleId: string | null;
 }
 
 // The reply's JSON; throws when the body is not JSON, which the callers treat as a failure.

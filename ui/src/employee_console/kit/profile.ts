@@ -91,8 +91,8 @@ export class ProfileLoader {
       this.deps.log.error('Error fetching user profile:', error);
     }
     if (generation !== this.generation) return;
+    // A reload that fails keeps the profile last read: an outage changes nobody's name.
     if (profile) this.setProfile(profile);
-    else this.view.set((view) => ({ profile: null, form: sameOrNew(view.form, emptyForm()), avatarUrl: null }));
   }
 
   // A profile the backend gave (load or save). A reload that gives the same profile keeps the

@@ -17,7 +17,7 @@ describe('profile reloads', () => {
     vi.useRealTimers();
   });
 
-  it('keeps the last loaded screenshot setting through a failed reload; never loaded means on', async () => {
+  it('keeps the last loaded profile through a failed reload; never loaded means screenshots on', async () => {
     expect(loader.view.get().screenshotsEnabled).toBe(true);
     world.answer('getProfile', { status: 200, body: { full_name: 'Ana', email: 'a@x.test', screenshots_enabled: false } });
     loader.mount();
@@ -26,7 +26,7 @@ describe('profile reloads', () => {
     for (const failure of [{ status: 500 }, 'no-reply' as const, { status: 200, body: 'not json' }]) {
       world.answer('getProfile', failure);
       await vi.advanceTimersByTimeAsync(60000);
-      expect(loader.view.get()).toMatchObject({ profile: null, screenshotsEnabled: false, form: { full_name: '' } });
+      expect(loader.view.get()).toMatchObject({ profile: { full_name: 'Ana' }, screenshotsEnabled: false, form: { full_name: 'Ana' } });
     }
     world.answer('getProfile', { status: 200, body: { full_name: 'Ana' } });
     await vi.advanceTimersByTimeAsync(60000);
@@ -44,13 +44,13 @@ describe('profile reloads', () => {
     await vi.advanceTimersByTimeAsync(60000);
     expect(changes).not.toHaveBeenCalled();
     expect(loader.view.get()).toBe(first);
-    // A failed reload, twice: the emptied view changes once.
+    // A failed reload, twice: the view keeps what was last read.
     world.answer('getProfile', { status: 500 });
     await vi.advanceTimersByTimeAsync(120000);
-    expect(changes).toHaveBeenCalledTimes(1);
+    expect(changes).not.toHaveBeenCalled();
     world.answer('getProfile', { status: 200, body: { ...profile, full_name: 'Ana Silva' } });
     await vi.advanceTimersByTimeAsync(60000);
-    expect(changes).toHaveBeenCalledTimes(2);
+    expect(changes).toHaveBeenCalledTimes(1);
     expect(loader.view.get().form.full_name).toBe('Ana Silva');
   });
 });

@@ -2,7 +2,6 @@
 // history, what a registration reply means for the retry queue, and the paging of the grid.
 import { toDateKey } from '../../shared/time';
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
-import { mayRetryLater } from '../kit/console-deps';
 
 export interface ScreenshotFeedEntry {
   id: string;
@@ -18,6 +17,8 @@ export interface ScreenshotCapturedPayload {
   keys?: number;
   path?: string;
   timestamp?: number;
+  // The tag the screenshot loop was started with when the shot began ("" when none was given).
+  owner?: string;
 }
 
 // The image source of a path. Only URLs are shown: a path that is not one is never turned into
@@ -38,34 +39,6 @@ export function capturedImageUrl(payload: ScreenshotCapturedPayload): string {
 
 export function feedTime(date: Date): string {
   return date.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
-}
-
-export type RegistrationOutcome = 'registered' | 'retry' | 'drop';
-
-// null: the request got no reply.
-export function registrationOutcome(status: number | null): RegistrationOutcome {
-  if (status !== null && status >= 200 && status < 300) return 'registered';
-  if (status === 403) return 'drop';
-  return mayRetryLater(status) ? 'retry' : 'drop';
-}
-
-// The retry queue's timing: the first retry 10 s after a failure, doubling up to 5 minutes while
-// the backend stays away; an attempt that ended without a reply is read back no sooner than a
-// minute after it ended, so a request the backend was still working on has been stored by then.
-export const retryTiming = { firstMs: 10_000, maxMs: 300_000, unknownSettleMs: 60_000 };
-
-// The registrations a history reply holds, as "session id|image path".
-export function registeredShotKeys(history: unknown[]): Set<string> {
-  const keys = new Set<string>();
-  for (const entry of history as Record<string, unknown>[]) {
-    if (!entry || typeof entry !== 'object') continue;
-    const session = entry.session as Record<string, unknown> | undefined;
-    if (!session || !Array.isArray(entry.screenshots)) continue;
-    for (const shot of entry.screenshots as Record<string, unknown>[]) {
-      if (shot && typeof shot.image_path === 'string') keys.add(`${String(session.id)}|${shot.image_path}`);
-    }
-  }
-  return keys;
 }
 
 export interface HistoryShots {

@@ -1,5 +1,4 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { watchReplies } from '../kit/console-api';
 import { type Answer, type FakeWorld } from '../kit/testing/fake-deps';
 import { feedPage, screenshotImageSrc } from './feed-rules';
 import { historyHolding, mountedFeed, shotEvent } from './testing/feed-fixtures';
@@ -8,8 +7,8 @@ import { ScreenshotFeed } from './screenshot-feed';
 let world: FakeWorld;
 let feed: ScreenshotFeed;
 
-beforeEach(() => {
-  ({ world, feed } = mountedFeed());
+beforeEach(async () => {
+  ({ world, feed } = await mountedFeed());
 });
 
 afterEach(() => {
@@ -69,19 +68,18 @@ describe('registration retry', () => {
     ['401', { status: 401 }, true],
     ['403', { status: 403 }, false],
     ['422', { status: 422 }, false],
-  ])('a registration answered %s is retried when the web view is back online: %s', async (_n, first, retried) => {
+  ])('a registration answered %s is sent again after its wait: %s', async (_n, first, retried) => {
     let calls = 0;
     world.answer('registerScreenshot', () => (calls++ === 0 ? first : { status: 201 }));
     world.emit('screenshot-captured', shot('https://media.test/e.jpg'));
     await vi.advanceTimersByTimeAsync(0);
-    // An attempt without a reply is read back (the history holds nothing here) a minute after it
-    // ended, not at once; the back-off timer is not due before that either.
-    if (first === 'no-reply') vi.setSystemTime(Date.now() + 60_000);
-    // The next shot belongs to another session; the retried one keeps its own.
+    // The console now holds another session; the retried one keeps its own.
     world.session.sessionId = 6;
-    window.dispatchEvent(new Event('offline'));
-    window.dispatchEvent(new Event('online'));
-    await vi.advanceTimersByTimeAsync(0);
+    // Refused for now: again after 10 s. Without a reply: read back (the history holds nothing
+    // here) a minute after the attempt, not before.
+    await vi.advanceTimersByTimeAsync(first === 'no-reply' ? 59_000 : 9_000);
+    expect(registrations()).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1_000);
     const expected = [{ session_id: 5, image_path: 'https://media.test/e.jpg', thumbnail_path: null }];
     expect(registrations()).toEqual(retried ? [...expected, ...expected] : expected);
     expect(feed.pendingRegistrations()).toEqual([]);
@@ -92,10 +90,7 @@ describe('registration retry', () => {
     world.answer('registerScreenshot', { status: 503 });
     world.emit('screenshot-captured', shot('https://media.test/1.jpg'));
     world.emit('screenshot-captured', shot('https://media.test/2.jpg'));
-    await vi.advanceTimersByTimeAsync(0);
-    window.dispatchEvent(new Event('offline'));
-    window.dispatchEvent(new Event('online'));
-    await vi.advanceTimersByTimeAsync(0);
+    await vi.advanceTimersByTimeAsync(10_000);
     expect(feed.pendingRegistrations().map((r) => r.image_path)).toEqual([
       'https://media.test/1.jpg',
       'https://media.test/2.jpg',
@@ -109,23 +104,26 @@ describe('registrations through an outage', () => {
   const registered = (url: string) => registrations().filter((r) => (r as { image_path: string }).image_path === url).length;
   const holding = historyHolding;
 
-  it('goes out with the next successful reply of any console request, once', async () => {
-    let down = true;
-    world.answer('registerScreenshot', () => (down ? { status: 500 } : { status: 201 }));
-    world.answer('history', () => (down ? { status: 500 } : { status: 200, body: [] }));
-    const api = watchReplies(world.deps.api, () => feed.backendAnswered());
-    world.emit('screenshot-captured', shot('https://media.test/o1.jpg'));
+  it('a registration that keeps failing holds back no other, and its back-off grows until it succeeds', async () => {
+    const start = Date.now();
+    const attempts: number[] = [];
+    world.answer('registerScreenshot', (registration) => {
+      if ((registration as { image_path: string }).image_path !== 'https://media.test/bad.jpg') return { status: 201 };
+      attempts.push((Date.now() - start) / 1000);
+      return attempts.length < 6 ? { status: 500 } : { status: 201 };
+    });
+    world.emit('screenshot-captured', shot('https://media.test/bad.jpg'));
+    await vi.advanceTimersByTimeAsync(5_000);
+    world.emit('screenshot-captured', shot('https://media.test/good.jpg'));
     await vi.advanceTimersByTimeAsync(0);
-    await api.history('tok-1').catch(() => {});
-    await vi.advanceTimersByTimeAsync(0);
-    expect(registered('https://media.test/o1.jpg')).toBe(1);
-    down = false;
-    await api.history('tok-1');
-    await vi.advanceTimersByTimeAsync(0);
-    expect(registered('https://media.test/o1.jpg')).toBe(2);
+    expect(registered('https://media.test/good.jpg')).toBe(1);
+    // Others' successes in between do not start it over.
+    await vi.advanceTimersByTimeAsync(40_000);
+    world.emit('screenshot-captured', shot('https://media.test/good2.jpg'));
+    await vi.advanceTimersByTimeAsync(1_000_000);
+    expect(registered('https://media.test/good2.jpg')).toBe(1);
+    expect(attempts).toEqual([0, 10, 30, 70, 150, 310]);
     expect(feed.pendingRegistrations()).toEqual([]);
-    await vi.advanceTimersByTimeAsync(600_000);
-    expect(registered('https://media.test/o1.jpg')).toBe(2);
   });
 
   it('is retried by a timer backing off from 10 s while nothing else answers, and stops when empty', async () => {
@@ -151,9 +149,9 @@ describe('registrations through an outage', () => {
     world.answer('history', holding(stored));
     world.emit('screenshot-captured', shot('https://media.test/u.jpg'));
     await vi.advanceTimersByTimeAsync(0);
-    // Triggers within the minute after the attempt leave it alone: the backend may still be
+    // Flushes within the minute after the attempt leave it alone: the backend may still be
     // storing it.
-    feed.backendAnswered();
+    await feed.flushScreenshotRetryQueue();
     await vi.advanceTimersByTimeAsync(50_000);
     expect(registered('https://media.test/u.jpg')).toBe(1);
     await vi.advanceTimersByTimeAsync(600_000);

@@ -1,7 +1,9 @@
 // Tracked time: keeps the backend session, the host's tracking and screenshot flags and the
 // console's own tracking state in step through start, stop, the forced stop, the stale-session
 // check when the console opens, the worked-today figure and the console's logout.
+import { monotonicMs } from '../../shared/clock';
 import { getInstallationId } from '../../shared/installation';
+import { type Outbox, shotOwnerTag } from '../../shared/outbox/outbox';
 import { toDateKey } from '../../shared/time';
 import { employeeTrackingIntervals } from '../kit/tracking-intervals';
 import {
@@ -49,24 +51,26 @@ export interface TrackedActivity {
   clearLiveFigures(): void;
   rollIdleDay(): void;
   forgetOpenSegment(): void;
+  endHeldIdle(): void;
   applyHistory(history: unknown): void;
-  // Sends what an earlier console recorded and could not deliver.
-  deliverKept(): Promise<void>;
 }
 
 export interface TrackedScreenshots {
   clearSeen(): void;
   applyHistory(history: unknown): void;
-  // Sends what an earlier console or run left unconfirmed; `history` is the reply start-up read
-  // (null when it could not), against which what the backend already holds is told apart.
-  sendKeptRegistrations(history: unknown): Promise<void>;
 }
 
 export class TrackingEngine {
   readonly view = new Store<TrackingView>({ tracking: false, busy: false, ready: false });
   readonly figures = new Store<TrackingFigures>({ timerText: '00:00:00', workedTodaySeconds: 0 });
   private lock = false;
+  // The start of tracked time: the wall time the ticks are phased on, and the monotonic time the
+  // timer counts from, which a change of the system clock does not move.
   private startTime: number | null = null;
+  private startMono = 0;
+  // The wall time the day of worked today is read from, carried by the monotonic clock from the
+  // moment it was taken, so that a change of the system clock does not start a new day.
+  private dayAnchor = { wall: Date.now(), mono: monotonicMs() };
   // The session timer: its own tick, so that its first second comes a full second after Start;
   // it pauses with the page's other ticks while the page is hidden.
   private stopSessionTick: (() => void) | null = null;
@@ -78,6 +82,8 @@ export class TrackingEngine {
   private historyLoaded = false;
   private timezoneValid = true;
   private mounted = false;
+  // An ended console sends and keeps nothing more.
+  private ended = false;
 
   constructor(
     private readonly deps: ConsoleDeps,
@@ -85,6 +91,7 @@ export class TrackingEngine {
     private readonly sampler: TrackedActivity,
     private readonly feed: TrackedScreenshots,
     private readonly hooks: TrackingHooks,
+    private readonly outbox: Outbox,
   ) {}
 
   get tracking(): boolean {
@@ -115,16 +122,25 @@ export class TrackingEngine {
     void this.refreshWorkedToday();
   }
 
-  // No backend request on unmount: the session left open is closed by the next console's check.
+  // A console that ends while tracking (a forced sign-out, a change of view) hands its open idle
+  // period, its open segment and its session's stop to the outbox, which sends them: the time
+  // after it is not tracked, and is not counted as worked.
   unmount(): void {
     if (!this.mounted) return;
     this.mounted = false;
     if (this.refreshTimer !== null) clearInterval(this.refreshTimer);
     this.refreshTimer = null;
     if (this.tracking) {
+      this.sampler.endHeldIdle();
+      this.sampler.closeOpenSegment();
+      const sessionId = this.session.sessionId;
+      if (sessionId !== null) void this.outbox.stopSession(sessionId);
       this.deps.invoke('stop_tracking').catch(() => {});
       this.deps.invoke('stop_screenshot_loop').catch(() => {});
     }
+    this.session.sessionId = null;
+    this.session.startedMono = null;
+    this.ended = true;
     this.stopSessionTimer();
   }
 
@@ -159,8 +175,8 @@ export class TrackingEngine {
   // the seconds before its midnight.
   private tickSessionTimer(): void {
     if (this.startTime === null) return;
-    const now = new Date();
-    const elapsed = this.elapsedSeconds(now);
+    const now = this.steadyNow();
+    const elapsed = this.elapsedSeconds();
     this.rollWorkedTodayDay(now);
     const passed = Math.max(0, elapsed - this.countedSeconds);
     this.countedSeconds = Math.max(this.countedSeconds, elapsed);
@@ -170,13 +186,23 @@ export class TrackingEngine {
     }));
   }
 
-  private elapsedSeconds(at: Date): number {
-    return this.startTime === null ? 0 : Math.max(0, Math.floor((at.getTime() - this.startTime) / 1000));
+  // Whole seconds since Start, on the monotonic clock; `atMono` defaults to now.
+  private elapsedSeconds(atMono: number = monotonicMs()): number {
+    return this.startTime === null ? 0 : Math.max(0, Math.floor((atMono - this.startMono) / 1000));
   }
 
-  // The backend's figure counts the open session up to `at`: the timer adds only what follows.
-  private setWorkedTodayFromBackend(seconds: number, at: Date): void {
-    this.countedSeconds = this.elapsedSeconds(at);
+  private steadyNow(): Date {
+    return new Date(this.dayAnchor.wall + (monotonicMs() - this.dayAnchor.mono));
+  }
+
+  // The monotonic time of a moment of the steady wall clock.
+  private monoOf(at: Date): number {
+    return this.dayAnchor.mono + (at.getTime() - this.dayAnchor.wall);
+  }
+
+  // The backend's figure counts the open session up to now: the timer adds only what follows.
+  private setWorkedTodayFromBackend(seconds: number): void {
+    this.countedSeconds = this.elapsedSeconds();
     this.figures.set({ workedTodaySeconds: seconds });
   }
 
@@ -185,7 +211,7 @@ export class TrackingEngine {
     const today = toDateKey(now);
     if (this.workedTodayDay === '' || this.workedTodayDay === today) return;
     this.workedTodayDay = today;
-    this.countedSeconds = Math.max(this.countedSeconds, this.elapsedSeconds(startOfDay(now)));
+    this.countedSeconds = Math.max(this.countedSeconds, this.elapsedSeconds(this.monoOf(startOfDay(now))));
     this.figures.set({ workedTodaySeconds: 0 });
     this.feed.clearSeen();
   }
@@ -203,7 +229,7 @@ export class TrackingEngine {
 
   async toggleTracking(): Promise<void> {
     const view = this.view.get();
-    if (view.busy || this.lock || !view.ready) return;
+    if (view.busy || this.lock || !view.ready || this.ended) return;
     this.lock = true;
     this.view.set({ busy: true });
     try {
@@ -230,12 +256,22 @@ export class TrackingEngine {
         throw new Error('No session_id in response');
       }
       this.session.sessionId = sessionId as number;
+      this.outbox.sessionOpened(sessionId as number);
     } catch (error) {
       this.deps.log.error('Failed to start tracking:', error);
       this.resetTimer();
       return;
     }
+    if (this.ended) {
+      // The console ended while the start was under way: the session it opened is closed at once.
+      void this.outbox.stopSession(this.session.sessionId as number);
+      this.session.sessionId = null;
+      return;
+    }
     this.startTime = Date.now();
+    this.startMono = monotonicMs();
+    this.session.startedMono = this.startMono;
+    this.dayAnchor = { wall: this.startTime, mono: this.startMono };
     this.figures.set({ timerText: '00:00:00' });
     this.startSessionTimer();
     try {
@@ -247,6 +283,9 @@ export class TrackingEngine {
       try {
         await this.deps.invoke('start_screenshot_loop', {
           userName: screenshotUserName(this.hooks.profile()),
+          // Each shot carries the user and session it was taken in, so that it is registered
+          // under them whoever holds the page when its upload ends.
+          shotOwner: shotOwnerTag(this.outbox.user, this.session.sessionId as number),
         });
       } catch (error) {
         this.deps.log.error('Failed to start screenshot loop:', failureText(error));
@@ -276,25 +315,19 @@ export class TrackingEngine {
   }
 
   private async endHeldIdlePeriod(): Promise<void> {
-    if (this.session.idleId === null) return;
-    const idleId = this.session.idleId;
-    this.session.idleId = null;
-    try {
-      await this.deps.api.endIdle(this.session.token, idleId);
-    } catch (error) {
-      this.deps.log.error('Failed to end idle period:', error);
-    }
+    this.sampler.endHeldIdle();
   }
 
-  private async closeBackendSession(): Promise<void> {
+  // The stop goes through the outbox: one that fails is sent again until the backend takes it.
+  // True when the backend has taken it (or no session was held).
+  private async closeBackendSession(): Promise<boolean> {
     const sessionId = this.session.sessionId;
-    if (sessionId === null) return;
-    try {
-      await this.deps.api.stopSession(this.session.token, sessionId);
-    } catch (error) {
-      this.deps.log.error('Failed to stop the tracking session:', error);
-    }
+    if (sessionId === null) return true;
     this.session.sessionId = null;
+    this.session.startedMono = null;
+    const stopped = await this.outbox.stopSession(sessionId);
+    if (!stopped) this.deps.log.error('Failed to stop the tracking session: it is sent again once the backend answers.');
+    return stopped;
   }
 
   private async stopHostFlags(): Promise<void> {
@@ -315,29 +348,29 @@ export class TrackingEngine {
     this.figures.set({ timerText: '00:00:00' });
     const sessionId = this.session.sessionId;
     if (sessionId !== null) {
-      await this.deps.api.stopSession(this.session.token, sessionId).catch(() => {});
+      this.session.sessionId = null;
+      this.session.startedMono = null;
+      await this.outbox.stopSession(sessionId);
       await this.deps.invoke('stop_tracking').catch(() => {});
       await this.deps.invoke('stop_screenshot_loop').catch(() => {});
-      if (this.session.sessionId === sessionId) this.session.sessionId = null;
     }
     this.sampler.rollIdleDay();
     this.sampler.forgetOpenSegment();
   }
 
-  // The console's start-up: the history and the open session are read side by side; what an
-  // earlier console or run left unconfirmed is sent under its own session, checked against that
-  // history, before the stale-session check closes the session it may belong to.
+  // The console's start-up: the history and the open session are read side by side; the outbox
+  // then sends what an earlier console or run left (checked against that history), ends an idle
+  // period left open, and only then does the stale-session check close the session left open.
   async loadTrackingHistory(): Promise<void> {
     const history = (async (): Promise<unknown[] | null> => {
       try {
         const reply = await replyJson(await this.deps.api.history(this.session.token));
-        if (!Array.isArray(reply)) return null;
-        const now = new Date();
+        if (!Array.isArray(reply) || this.ended) return Array.isArray(reply) ? reply : null;
         this.feed.clearSeen();
         this.feed.applyHistory(reply);
         this.sampler.applyHistory(reply);
-        this.workedTodayDay = toDateKey(now);
-        this.setWorkedTodayFromBackend(workedTodaySeconds(reply, now), now);
+        this.workedTodayDay = toDateKey(this.steadyNow());
+        this.setWorkedTodayFromBackend(workedTodaySeconds(reply, new Date()));
         return reply;
       } catch (error) {
         this.deps.log.error('Failed to load history:', error);
@@ -347,43 +380,36 @@ export class TrackingEngine {
     const openSession = this.deps.api.currentSession(this.session.token).then(replyJson);
     // Its failure is read below; until then it must not count as unhandled.
     openSession.catch(() => {});
-    await this.sendKeptRecords(await history);
+    const read = await history;
+    if (this.ended) return;
+    await this.outbox.begin(read);
+    if (this.ended) return;
     try {
       const reply = await openSession;
-      if (isRecord(reply) && reply.has_active_session === true) {
-        const sent = await this.deps.api.stopSession(this.session.token, reply.session_id as number).then(
-          () => true,
-          () => false,
-        );
-        if (sent) await this.deps.invoke('stop_tracking').catch(() => {});
+      if (isRecord(reply) && reply.has_active_session === true && !this.ended) {
+        // A stop that cannot go now is kept and sent as soon as the backend answers.
+        const stopped = await this.outbox.stopSession(reply.session_id as number);
+        if (stopped) await this.deps.invoke('stop_tracking').catch(() => {});
       }
     } catch {
       // An unreadable answer leaves nothing to close; the forced stop below still runs.
     }
+    if (this.ended) return;
     await this.forceStopTracking();
     this.view.set({ ready: true });
-  }
-
-  // The screenshot registrations and the activity side by side, each under its own sessions.
-  private async sendKeptRecords(history: unknown[] | null): Promise<void> {
-    const sent = [this.feed.sendKeptRegistrations(history), this.sampler.deliverKept()];
-    for (const outcome of await Promise.allSettled(sent)) {
-      if (outcome.status === 'rejected') this.deps.log.error('Failed to send kept records:', outcome.reason);
-    }
   }
 
   async refreshWorkedToday(): Promise<void> {
     const { token } = this.session;
     if (!token) return;
-    const now = new Date();
+    const now = this.steadyNow();
     this.rollWorkedTodayDay(now);
     try {
       const response = await this.deps.api.history(token, toDateKey(now));
-      if (!response.ok) return;
+      if (!response.ok || this.ended) return;
       const reply = await replyJson(response);
       if (!Array.isArray(reply)) throw new Error('the history is not a list');
-      const answered = new Date();
-      this.setWorkedTodayFromBackend(workedTodaySeconds(reply, answered), answered);
+      this.setWorkedTodayFromBackend(workedTodaySeconds(reply, new Date()));
     } catch (error) {
       this.deps.log.error('Failed to refresh worked time', error);
     }
@@ -393,21 +419,29 @@ export class TrackingEngine {
     if (this.view.get().busy) return;
     this.view.set({ busy: true });
     try {
+      let stopped = true;
       if (this.tracking) {
+        this.sampler.endHeldIdle();
         this.sampler.closeOpenSegment();
         await this.sampler.flushActivityBuffer();
         this.stopSessionTimer();
         this.startTime = null;
-        await this.closeBackendSession();
+        stopped = await this.closeBackendSession();
         await this.stopHostFlags();
       }
       this.stopSessionTimer();
       this.deps.play('logout');
-      // A backend that answers nothing (the one that holds the start-up check, say) keeps nobody
-      // signed in: the request goes on by itself and the console signs out once it has settled
-      // or after a few seconds, whichever comes first.
-      const request = this.deps.api.logout(this.session.token).catch(() => {});
-      await Promise.race([request, sleep(logoutReplyWaitMs)]);
+      if (stopped) {
+        // A backend that answers nothing (the one that holds the start-up check, say) keeps
+        // nobody signed in: the request goes on by itself and the console signs out once it has
+        // settled or after a few seconds, whichever comes first.
+        const request = this.deps.api.logout(this.session.token).catch(() => {});
+        await Promise.race([request, sleep(logoutReplyWaitMs)]);
+      } else {
+        // The session's stop waits in the outbox for the backend: the token it goes with is
+        // revoked once it has gone.
+        this.outbox.revokeWhenStopped(this.session.token);
+      }
       await sleep(300);
       this.hooks.onLogout();
     } catch (error) {

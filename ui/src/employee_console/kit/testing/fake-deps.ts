@@ -1,5 +1,9 @@
 // Stand-ins for the console's outside world in unit tests: a backend whose answers each test
 // sets per call, host commands that record their order, and sounds, alerts and log lines kept.
+import { type FakeHost, type FakeKeptFiles, fakeKeptFiles, installFakeHost } from '../../../test-support/fake-host';
+import { hostKeptStore, userKey } from '../../../shared/outbox/kept-store';
+import { Outbox } from '../../../shared/outbox/outbox';
+import { legacyRecords } from '../../../shared/outbox/legacy';
 import { consoleApi, type ConsoleApi } from '../console-api';
 import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
 
@@ -18,6 +22,8 @@ export interface FakeWorld {
   // The signed-in user's e-mail, new for every world, so that records one test keeps for a later
   // console are not found by the next test.
   owner: string;
+  // The user's outbox over the host's kept files (shared by every world, as one computer's are).
+  outbox: Outbox;
   answer(name: keyof ConsoleApi, responder: Responder | Answer): void;
   host(name: string, handler: (args?: Record<string, unknown>) => unknown): void;
   emit(event: string, payload: unknown): void;
@@ -37,8 +43,19 @@ function toResponse(answer: Answer): Promise<Response> {
 
 let worlds = 0;
 
-// `owner`: the user of an earlier world, for a console that starts again after it.
+// The computer's kept files, which outlive a program's run.
+export const keptFiles: FakeKeptFiles = fakeKeptFiles();
+let installedHost: FakeHost | null = null;
+
+// Installs the fake host once per test file (and again when a test has put another in place).
+function installKeptFiles(): void {
+  if (installedHost && installedHost.isCurrent()) return;
+  installedHost = installFakeHost({ commands: keptFiles.commands });
+}
+
+// `owner`: the user of an earlier world, for a program that starts again after it.
 export function fakeWorld(owner = `user-${(worlds += 1)}@veraro.test`): FakeWorld {
+  installKeptFiles();
   const events: string[] = [];
   const apiCalls: FakeWorld['apiCalls'] = [];
   const responders = new Map<string, Responder>();
@@ -84,9 +101,19 @@ export function fakeWorld(owner = `user-${(worlds += 1)}@veraro.test`): FakeWorl
     },
   };
 
+  const user = userKey(owner);
+  const outbox = new Outbox(user, {
+    api: deps.api,
+    store: hostKeptStore(user),
+    log: deps.log,
+    legacy: () => legacyRecords(user),
+  });
+  outbox.setToken('tok-1');
+  worldOutboxes.push(outbox);
   return {
     deps,
-    session: { token: 'tok-1', sessionId: null, idleId: null },
+    outbox,
+    session: { token: 'tok-1', sessionId: null, startedMono: null, idleId: null },
     events,
     apiCalls,
     alerts,
@@ -103,6 +130,13 @@ export function fakeWorld(owner = `user-${(worlds += 1)}@veraro.test`): FakeWorl
       for (const handler of listeners.get(event) ?? []) handler(payload);
     },
   };
+}
+
+const worldOutboxes: Outbox[] = [];
+
+// Ends the timers of every outbox made so far (a test's clean-up: the program's own live on).
+export function disposeOutboxes(): void {
+  for (const outbox of worldOutboxes.splice(0)) outbox.dispose();
 }
 
 // Lets every pending promise callback run (fake timers do not advance microtasks by themselves).

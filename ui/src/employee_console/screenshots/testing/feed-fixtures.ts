@@ -5,14 +5,15 @@ import { ScreenshotFeed } from '../screenshot-feed';
 
 // A mounted feed in a fresh world on the morning of 10 March, registering under session 5, with
 // the clock faked and nothing kept from an earlier test.
-export function mountedFeed(owner = ''): { world: FakeWorld; feed: ScreenshotFeed } {
+export async function mountedFeed(owner?: string): Promise<{ world: FakeWorld; feed: ScreenshotFeed }> {
   vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
   localStorage.clear();
-  const world = fakeWorld();
+  const world = fakeWorld(owner);
   world.answer('history', { status: 200, body: [] });
   world.session.sessionId = 5;
-  const feed = new ScreenshotFeed(world.deps, world.session, () => 'Terminal', owner);
+  const feed = new ScreenshotFeed(world.deps, world.session, () => 'Terminal', world.outbox);
   feed.mount();
+  await world.outbox.begin([]);
   return { world, feed };
 }
 
