@@ -14,7 +14,7 @@ import { waitUntil } from '../e2e/lib/browser.mjs';
 import { descendants } from '../e2e/lib/procfs.mjs';
 import { screenshotRoadEnv, startMediaHost } from '../e2e/lib/media-host.mjs';
 import { activate, consoleReady, otherWindow, signInEmployee, startTrackingInApp, stopTrackingInApp } from '../e2e/lib/employee-app.mjs';
-import { activitiesOf, retitle, settled } from '../e2e/lib/tracked-record.mjs';
+import { activitiesOf, keptEntries, retitle } from '../e2e/lib/tracked-record.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 const binary = process.argv[2] ?? process.env.VZ_APP_BINARY;
@@ -75,14 +75,25 @@ try {
   await consoleReady(app);
   await start();
   await waitUntil(() => backend.state.tracking.screenshots.some((s) => s.session_id === tracked.at(-1).sessionId), 'a shot of the new session', 60_000);
-  const refused = (await media.uploads()).at(-1);
-  log(`one registration refused for good (${refused.values.public_id})`);
-  backend.fail({ path: '/tracking/screenshot', bodyIncludes: refused.values.public_id, status: 500 });
+  // The next upload is held until its registration is refused for good.
+  const before = (await media.uploads()).length;
+  await media.setMode('held');
+  await waitUntil(async () => (await media.uploads()).length > before, 'the next upload', 60_000);
+  const refused = (await media.uploads()).at(-1).values.public_id;
+  log(`one registration refused for good (${refused})`);
+  backend.fail({ path: '/tracking/screenshot', bodyIncludes: refused, status: 500 });
+  await media.setMode('ok');
+  await media.release();
   await work20(60_000);
   await stopTrackingInApp(app);
   stopNoted('stopped');
-  log('waiting until the program keeps nothing more (or 3 minutes)');
-  const delivered = await settled(dataHome, employee, 180_000);
+  log('waiting until the program keeps nothing more but the refused registration (or 3 minutes)');
+  const onlyRefused = () => {
+    const entries = keptEntries(dataHome, employee);
+    return entries !== null && entries.every((e) => JSON.stringify(e.record).includes(refused));
+  };
+  await waitUntil(onlyRefused, 'the kept records delivered', 180_000).catch(() => {});
+  const delivered = onlyRefused();
   await sleep(5_000);
 
   const uploads = await media.uploads();
@@ -107,7 +118,11 @@ try {
       idle,
     ].join(' | '));
   }
-  console.log(`\neverything delivered: ${delivered ? 'yes' : `no, still kept: ${JSON.stringify(null)}`}`);
+  const refusedSent = backend.requests().filter((r) => r.path === '/tracking/screenshot' && JSON.stringify(r.body).includes(refused)).length;
+  const refusedKept = (keptEntries(dataHome, employee) ?? []).some((e) => JSON.stringify(e.record).includes(refused));
+  console.log(`\nthe registration refused for good: sent ${refusedSent} times, ${refusedKept ? 'still kept' : 'not kept'}; ` +
+    `registered ${backend.state.tracking.screenshots.filter((s) => s.image_path.includes(refused)).length} times`);
+  console.log(`everything else delivered: ${delivered ? 'yes' : `no, still kept: ${(keptEntries(dataHome, employee) ?? []).length} entries`}`);
 } finally {
   for (const window of windows) window.close();
   await app?.close();
