@@ -60,6 +60,17 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
       return false;
     }
   };
+  // Kept with its last attempt answered (a refusal): the next start sends it at once, where one
+  // whose attempt was cut off by the kill is read back a minute after that attempt first.
+  const keptAnswered = (url) => {
+    try {
+      const entries = JSON.parse(readFileSync(keptFile, 'utf8'));
+      const list = Array.isArray(entries) ? entries : (entries.entries ?? []);
+      return list.some((e) => e.record?.image_path === url && e.record?.tried === null);
+    } catch {
+      return false;
+    }
+  };
   const everyImageOnce = () => {
     const paths = stored().map((s) => s.image_path);
     assert.equal(paths.length, new Set(paths).size, `an image registered twice: ${paths.join(' ')}`);
@@ -106,8 +117,9 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     await waitUntil(() => sent(from).length > 0, 'a refused registration', 60_000);
     const url = sent(from)[0].body.image_path;
     const sessionId = sent(from)[0].body.session_id;
-    // Kept on disk before the kill: the host's file is replaced whole with each change.
-    await waitUntil(() => keptOnDisk(url), 'the refused registration kept on disk', 10_000);
+    // Kept on disk before the kill, its refusal with it: the host's file is replaced whole with
+    // each change.
+    await waitUntil(() => keptAnswered(url), 'the refused registration kept on disk', 10_000);
     process.kill(app.pid(), 'SIGKILL');
     await app.close();
     backend.clearFailures();

@@ -7,6 +7,10 @@ import { userKey } from '../../shared/outbox/kept-store';
 import { outboxBound } from '../../shared/outbox/outbox';
 import { shotEvent } from '../screenshots/testing/feed-fixtures';
 import { openedConsole, trackingConsole } from './testing/tracking-console';
+import { ActivitySampler } from '../activity/activity-sampler';
+import { ScreenshotFeed } from '../screenshots/screenshot-feed';
+import { TrackingEngine } from '../tracking/tracking-engine';
+import type { SharedSession } from '../kit/console-deps';
 
 beforeEach(() => {
   vi.useFakeTimers({ now: new Date('2026-03-10T04:00:00Z') });
@@ -138,5 +142,91 @@ describe('while tracking', () => {
     expect(world.outbox.waiting('shot')).toHaveLength(outboxBound);
     expect(world.outbox.waiting('stop')).toHaveLength(1);
     expect(world.outbox.view.get().notice).toContain(`${outboxBound} are waiting`);
+  });
+});
+
+// A console of the same user that follows another in this run (a change of view, a sign-in
+// again): it shares the user's outbox and nothing else.
+function nextConsole(world: ReturnType<typeof fakeWorld>) {
+  const session: SharedSession = { token: 'tok-2', sessionId: null, startedMono: null, idleId: null };
+  const sampler = new ActivitySampler(world.deps, session, world.outbox);
+  const feed = new ScreenshotFeed(world.deps, session, () => '', world.outbox);
+  const engine = new TrackingEngine(
+    world.deps,
+    session,
+    sampler,
+    feed,
+    { profile: () => null, screenshotsEnabled: () => false, onLogout: () => {} },
+    world.outbox,
+  );
+  return { sampler, feed, engine, session };
+}
+
+describe('consoles that end', () => {
+  it('a console that ends while its batch is on the way writes and sends nothing more; the segment goes once', async () => {
+    const world = fakeWorld();
+    world.answer('history', { status: 200, body: [] });
+    world.answer('sendActivityBatch', { status: 201, delayMs: 20_000 });
+    const first = await trackingConsole(world);
+    await vi.advanceTimersByTimeAsync(30_000);
+    // The batch is out; the console ends (a change of view) before its answer.
+    first.engine.unmount();
+    first.sampler.unmount();
+    first.feed.unmount();
+    const second = nextConsole(world);
+    second.engine.mount();
+    await vi.advanceTimersByTimeAsync(120_000);
+    const lengths = sent(world).map((s) => s.duration_seconds);
+    expect(lengths).toEqual([30]);
+    expect(world.outbox.waiting()).toEqual([]);
+    expect(world.apiCalls.filter((c) => c.name === 'stopSession').map((c) => c.args)).toEqual([[5]]);
+    second.engine.unmount();
+  });
+
+  it('a sign-out during a slow start-up, then a sign-in: what a crashed run left goes once', async () => {
+    const owner = 'slow@veraro.test';
+    keptFiles.files.set(userKey(owner), [
+      { id: 'k', record: { kind: 'segment', session_id: 12, app_name: 'Mail', window_title: 'Inbox', duration_seconds: 65, open: true, tried: null } },
+    ]);
+    const world = fakeWorld(owner);
+    world.answer('history', { status: 200, body: [sessionTwelve], delayMs: 5_000 });
+    world.answer('currentSession', { status: 200, body: { has_active_session: true, session_id: 12 }, delayMs: 5_000 });
+    const first = nextConsole(world);
+    first.engine.mount();
+    await vi.advanceTimersByTimeAsync(1_000);
+    first.engine.unmount();
+    first.sampler.unmount();
+    const second = nextConsole(world);
+    second.engine.mount();
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(sent(world)).toEqual([{ session_id: 12, app_name: 'Mail', window_title: 'Inbox', duration_seconds: 65, is_idle: false }]);
+    expect(keptFiles.files.get(userKey(owner))).toEqual([]);
+    second.engine.unmount();
+  });
+
+  it('the start-up, with every reply 300 ms away: the history once, the kept records, then the stale stop', async () => {
+    const owner = 'order@veraro.test';
+    keptFiles.files.set(userKey(owner), [
+      { id: 's', record: { kind: 'shot', session_id: 12, image_path: 'https://media.test/o.jpg', tried: null } },
+      { id: 'g', record: { kind: 'segment', session_id: 12, app_name: 'Code', window_title: 'a', duration_seconds: 30, open: false, tried: null } },
+    ]);
+    const world = fakeWorld(owner);
+    const slow = (body: unknown) => ({ status: 200, body, delayMs: 300 });
+    world.answer('history', slow([sessionTwelve]));
+    world.answer('registerScreenshot', slow({}));
+    world.answer('sendActivityBatch', slow({}));
+    world.answer('stopSession', slow({}));
+    world.answer('getProfile', slow({}));
+    const { engine } = await openedConsole(world, { has_active_session: true, session_id: 12 });
+    await vi.advanceTimersByTimeAsync(5_000);
+    const order = world.apiCalls.map((c) => c.name);
+    expect(order.filter((n) => ['registerScreenshot', 'sendActivityBatch', 'stopSession'].includes(n))).toEqual([
+      'registerScreenshot',
+      'sendActivityBatch',
+      'stopSession',
+    ]);
+    expect(world.apiCalls.filter((c) => c.name === 'history' && c.args[0] === undefined)).toHaveLength(1);
+    expect(engine.view.get().ready).toBe(true);
+    engine.unmount();
   });
 });

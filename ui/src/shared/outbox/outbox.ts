@@ -123,8 +123,9 @@ export function taggedSession(tag: string, user: string): SessionId | null {
   return /^\d+$/.test(session) && Number.isSafeInteger(Number(session)) ? Number(session) : session;
 }
 
+// The host's error text begins with what failed; the line says that itself and keeps the cause.
 export const notKeptNotice = (reason: string) =>
-  `Tracked records cannot be saved on this computer (${reason}); they are sent from memory while the program runs.`;
+  `Tracked records cannot be saved on this computer (${reason.replace(/^The kept records could not be saved: /, '')}); they are sent from memory while the program runs.`;
 export const boundNotice = `The backend has not taken tracked records for a long time: ${outboxBound} are waiting, the most this program keeps, and newer activity is not being recorded.`;
 
 export class Outbox {

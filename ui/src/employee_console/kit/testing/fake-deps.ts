@@ -7,7 +7,8 @@ import { legacyRecords } from '../../../shared/outbox/legacy';
 import { consoleApi, type ConsoleApi } from '../console-api';
 import type { ConsoleDeps, SharedSession, SoundName } from '../console-deps';
 
-export type Answer = { status: number; body?: unknown } | 'no-reply';
+// `delayMs`: the reply comes that long after the request (on the page's clock).
+export type Answer = { status: number; body?: unknown; delayMs?: number } | 'no-reply';
 type Responder = (...args: unknown[]) => Answer;
 
 export interface FakeWorld {
@@ -38,7 +39,9 @@ function toResponse(answer: Answer): Promise<Response> {
         ? answer.body
         : JSON.stringify(answer.body);
   const empty = answer.status === 204 || answer.status === 205 || answer.status === 304;
-  return Promise.resolve(new Response(empty ? null : body, { status: answer.status }));
+  const response = new Response(empty ? null : body, { status: answer.status });
+  if (!answer.delayMs) return Promise.resolve(response);
+  return new Promise((resolve) => setTimeout(() => resolve(response), answer.delayMs));
 }
 
 let worlds = 0;
