@@ -80,6 +80,11 @@ Pool& decode_lane() {
   return *instance;
 }
 
+Pool& output_lane() {
+  static Pool* instance = new Pool(1);
+  return *instance;
+}
+
 Pool& lifelong_lane() {
   static Pool* instance = new Pool(1);
   return *instance;
@@ -110,6 +115,8 @@ void trim_memory_soon() {
     malloc_trim(0);
   });
 }
+
+void spawn_output_task(std::function<void()> task) { output_lane().push(std::move(task)); }
 
 void spawn_lifelong_task(std::function<void()> task) { lifelong_lane().push(std::move(task)); }
 

@@ -22,6 +22,10 @@ void spawn_decode_task(std::function<void()> task);
 // burst of large buffers has gone. Asks made while one is queued share it. Any thread.
 void trim_memory_soon();
 
+// Queues `task` on the lane of the lines written to the standard streams: a pipe that nobody
+// reads holds the writes there, and nothing else.
+void spawn_output_task(std::function<void()> task);
+
 // Runs `task` on a thread of its own beside the pool, for the task that lasts as long as the
 // process (the screenshot loop), which would otherwise keep one of the pool's threads for good.
 // A second task given here would wait for the first to end.

@@ -51,7 +51,10 @@ Result<std::filesystem::path> user_file(const AppHandle& app, const std::string&
   return records::user_file(folder, user);
 }
 
-void warn_on_stderr(std::string_view line) { standard_streams().err(line); }
+// Written on the output lane: a standard error that is not read must not hold the user's lane.
+void warn_on_stderr(std::string_view line) {
+  runtime::spawn_output_task([text = std::string(line)] { standard_streams().err(text); });
+}
 
 Result<std::vector<records::KeptEntry>> read_put(std::string_view command,
                                                  const std::optional<Json>& args) {

@@ -65,7 +65,11 @@ describe('employee console: tracked time', () => {
       assert.equal(ui.requests('POST', '/tracking/start').length, 1);
       const installationId = await page.evaluate(() => localStorage.getItem('installation_id'));
       assert.deepEqual(ui.requests('POST', '/tracking/start')[0].body, { device_uuid: installationId });
-      assert.deepEqual(host.callsOf('start_screenshot_loop')[0].args, { userName: 'Nimal Perera' });
+      // Each shot carries the tracking session and the user it was taken under.
+      assert.deepEqual(host.callsOf('start_screenshot_loop')[0].args, {
+        userName: 'Nimal Perera',
+        shotOwner: `${backend.state.tracking.sessions[0].id}|employee@veraro.test`,
+      });
       assert.deepEqual(hostOrder(ui), ['start_tracking', 'start_screenshot_loop']);
       await page.getByText('Active: Code – main.cpp - veraro').waitFor();
 
