@@ -37,7 +37,9 @@ describe('peers that hold requests in the real program', runs, () => {
     updates = await startTricklingUpdateServer({ dir });
     backend = await startSlowPeer({ port: 8000 });
     place = reportHome('vz-held-peers-home-');
-    app = await launchApp({ env: place.env, wrapper: trustingWrapper(updates.ca, dir), timeoutMs: 120_000 });
+    // The driver's script timeout outlasts the longest wait of a page script here (the burst's
+    // 180 s), so that on a busy machine the page's own wait decides.
+    app = await launchApp({ env: place.env, wrapper: trustingWrapper(updates.ca, dir), timeoutMs: 240_000 });
     await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"', 60_000);
   });
   after(async () => {
