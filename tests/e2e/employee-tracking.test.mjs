@@ -122,6 +122,10 @@ describe('employee console: tracked time', () => {
     const ui = await openConsole(browser, backend);
     try {
       await startTracking(ui);
+      // An idle period never reaches back before its session's start: the session runs past the
+      // five minutes first, so the whole 300 s the X server counts are the session's.
+      ui.host.probe.idle = 0;
+      await ui.advance(300_000, 10_000);
       ui.host.probe.idle = 299;
       await ui.advance(10_000);
       assert.equal(ui.requests('POST', '/tracking/idle/start').length, 0);
