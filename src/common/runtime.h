@@ -18,8 +18,9 @@ void spawn(std::function<void()> task);
 // decodes before it, however busy the pool is.
 void spawn_decode_task(std::function<void()> task);
 
-// Asks for the allocator's free memory to be handed back to the system, on a worker, after a
-// burst of large buffers has gone. Asks made while one is queued share it. Any thread.
+// Asks for the allocator's free memory to be handed back to the system after large buffers have
+// gone: on a thread of its own, once the asks have paused for a moment (2 s after the first at
+// the latest), so that a burst is trimmed once, after it, rather than at every buffer. Any thread.
 void trim_memory_soon();
 
 // Queues `task` on the lane of the lines written to the standard streams: a pipe that nobody

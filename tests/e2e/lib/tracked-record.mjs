@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { clickButton, pageText } from './employee-app.mjs';
+import { pageText } from './employee-app.mjs';
 
 // The user's kept-records file in the program's data folder: named by the SHA-256 of the signed-in
 // e-mail as the page keys it (trimmed, lower-case).
@@ -76,7 +76,6 @@ export async function signOutInApp(app) {
   await app.waitFor(pageText('System Authentication'), 20_000);
 }
 
-export { clickButton };
 
 const fakeTimeLibrary = '/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1';
 export const hasFakeTime = () => existsSync(fakeTimeLibrary);
