@@ -22,6 +22,7 @@ PACKAGES=(
   webkit2gtk-driver bubblewrap xdg-dbus-proxy xvfb openbox xdotool x11-utils x11-xserver-utils
   dbus dbus-x11 gnome-keyring libsecret-tools iproute2
   qpdf poppler-utils ghostscript imagemagick libvips-tools minisign openssl time desktop-file-utils
+  faketime
   # the platform's floor beside the cost benchmarks: a bare WebKitGTK window from Python; the
   # benchmarks' redraw tracer (the X server's DAMAGE reports) is built with libXdamage
   python3-gi gir1.2-webkit2-4.1 libx11-dev libxdamage-dev

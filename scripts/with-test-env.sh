@@ -8,8 +8,8 @@
 # - an X server (Xvfb, -noreset so the idle counter is not reset when clients leave) with a window
 #   manager that sets _NET_ACTIVE_WINDOW;
 # - a D-Bus session bus and an unlocked keyring answering the Secret Service;
-# - data, cache, configuration and runtime folders of this run only (removed at the end, unless
-#   VZ_TEST_HOME names the folder to keep them in).
+# - data, cache, configuration, runtime and temporary folders of this run only (removed at the
+#   end, unless VZ_TEST_HOME names the folder to keep them in).
 # Runs may go side by side: each has its own network, display, bus and keyring.
 #   scripts/with-test-env.sh COMMAND [ARGS...]
 # Making the network needs root (or CAP_SYS_ADMIN and CAP_NET_ADMIN) and /dev/net/tun; without
@@ -66,7 +66,12 @@ if [ -z "$home" ]; then
 fi
 export XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config"
 export XDG_RUNTIME_DIR="$home/runtime"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+# The command's temporary files go in this run's folder too, so they are removed with it even when
+# the command is stopped before its own clean-up; what runs may share across runs (a build they
+# reuse) goes in VZ_SHARED_TMPDIR, the temporary folder outside every run.
+export VZ_SHARED_TMPDIR="${VZ_SHARED_TMPDIR:-${TMPDIR:-/tmp}}"
+export TMPDIR="$home/tmp"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$TMPDIR"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 pids=()

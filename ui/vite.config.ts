@@ -16,6 +16,10 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',
+    // A test's time limit only catches a hang: on a machine whose processors are all busy a
+    // render of a few hundred rows takes seconds, which must not fail a test that is right.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
     // The deployment settings the unit tests build on.
     env: { VITE_DEFAULT_SMTP_HOST: 'smtp.veraro.test' },
     projects: [

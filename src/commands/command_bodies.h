@@ -41,8 +41,8 @@ Result<Json> log_updater_event(const AppHandle& app, const std::string& event,
 Result<Json> save_hr_report_pdf(const AppHandle& app, const Json& payload);
 Result<Json> save_employee_details_report_pdf(const AppHandle& app, const Json& payload);
 
-// Kept records. Both take the whole call: they read `user` at once and answer from the pool,
-// each user's calls one at a time in the order they were made.
+// Kept records. Both take the whole call: they read `user` at once and answer from the file
+// worker, each user's calls one at a time in the order they were made.
 void load_kept_records(CommandCall call);
 void update_kept_records(CommandCall call);
 

@@ -207,7 +207,7 @@ bool dispatch_command(CommandCall& call) {
     commands::start_screenshot_loop(std::move(call));
     return true;
   }
-  // The kept records run on their user's lane of the pool, in the order of that user's calls.
+  // The kept records run on their user's lane, in the order of that user's calls.
   if (*command == Command::load_kept_records) {
     commands::load_kept_records(std::move(call));
     return true;

@@ -6,7 +6,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -74,9 +73,15 @@ Pool& pool() {
 }
 
 Pool& decode_lane() {
-  // Two, so that a message of many megabytes does not hold the decode of a small one sent beside
-  // it for longer than the order of the calls asks.
-  static Pool* instance = new Pool(2);
+  // Half the cores, two at least: a burst of large messages is read side by side, and a message
+  // of many megabytes does not hold the decode of a small one sent beside it for longer than the
+  // order of the calls asks.
+  static Pool* instance = new Pool(std::max(2u, std::thread::hardware_concurrency() / 2));
+  return *instance;
+}
+
+Pool& output_lane() {
+  static Pool* instance = new Pool(1);
   return *instance;
 }
 
@@ -101,15 +106,64 @@ void spawn(std::function<void()> task) { pool().push(std::move(task)); }
 
 void spawn_decode_task(std::function<void()> task) { decode_lane().push(std::move(task)); }
 
+namespace {
+
+// Trims on a thread of its own once the asks have paused, and at the latest a while after the
+// first one: a trim in the middle of a burst is undone by the burst's next buffers, and holds
+// every thread that allocates meanwhile.
+class Trimmer {
+ public:
+  Trimmer() : thread_([this] { run(); }) {}
+
+  void ask() {
+    const auto now = std::chrono::steady_clock::now();
+    {
+      std::lock_guard lock(mutex_);
+      if (!asked_) first_ = now;
+      asked_ = true;
+      last_ = now;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  static constexpr auto kQuiet = std::chrono::milliseconds(200);
+  static constexpr auto kLatest = std::chrono::seconds(2);
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return asked_; });
+      for (;;) {
+        const auto due = std::min(last_ + kQuiet, first_ + kLatest);
+        if (std::chrono::steady_clock::now() >= due) break;
+        wake_.wait_until(lock, due);
+      }
+      // Cleared first: memory freed while the trim runs asks for the next one.
+      asked_ = false;
+      lock.unlock();
+      malloc_trim(0);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool asked_ = false;
+  std::chrono::steady_clock::time_point first_;
+  std::chrono::steady_clock::time_point last_;
+  std::thread thread_;
+};
+
+}  // namespace
+
 void trim_memory_soon() {
-  static std::atomic<bool> queued{false};
-  if (queued.exchange(true)) return;
-  pool().push([] {
-    // Cleared first: memory freed while the trim runs asks for the next one.
-    queued = false;
-    malloc_trim(0);
-  });
+  // Leaked on purpose, like the lanes.
+  static Trimmer* trimmer = new Trimmer();
+  trimmer->ask();
 }
+
+void spawn_output_task(std::function<void()> task) { output_lane().push(std::move(task)); }
 
 void spawn_lifelong_task(std::function<void()> task) { lifelong_lane().push(std::move(task)); }
 

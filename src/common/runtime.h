@@ -18,9 +18,14 @@ void spawn(std::function<void()> task);
 // decodes before it, however busy the pool is.
 void spawn_decode_task(std::function<void()> task);
 
-// Asks for the allocator's free memory to be handed back to the system, on a worker, after a
-// burst of large buffers has gone. Asks made while one is queued share it. Any thread.
+// Asks for the allocator's free memory to be handed back to the system after large buffers have
+// gone: on a thread of its own, once the asks have paused for a moment (2 s after the first at
+// the latest), so that a burst is trimmed once, after it, rather than at every buffer. Any thread.
 void trim_memory_soon();
+
+// Queues `task` on the lane of the lines written to the standard streams: a pipe that nobody
+// reads holds the writes there, and nothing else.
+void spawn_output_task(std::function<void()> task);
 
 // Runs `task` on a thread of its own beside the pool, for the task that lasts as long as the
 // process (the screenshot loop), which would otherwise keep one of the pool's threads for good.

@@ -1,10 +1,10 @@
 // The held reply bodies.
 #include "net/reply_store.h"
 
-#include <malloc.h>
 #include <openssl/rand.h>
 
 #include "common/hex.h"
+#include "common/runtime.h"
 
 namespace vz {
 namespace {
@@ -24,7 +24,7 @@ void release_body(HeldBody body) {
   const bool large = body.bytes.capacity() >= kTrimAfterBytes;
   std::string().swap(body.bytes);
   body.share.reset();
-  if (large) malloc_trim(0);
+  if (large) runtime::trim_memory_soon();
 }
 
 std::string ReplyStore::put(HeldBody body, Clock::time_point now) {

@@ -23,8 +23,8 @@ struct HeldBody {
   std::shared_ptr<BudgetShare> share;
 };
 
-// Frees `body`; after a large one, hands the allocator's free memory back to the system, so
-// that a burst of large replies does not leave the process at its peak.
+// Frees `body`; after a large one, asks for the allocator's free memory to be handed back to the
+// system, so that a burst of large replies does not leave the process at its peak.
 void release_body(HeldBody body);
 
 class ReplyStore {

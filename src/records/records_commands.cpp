@@ -1,6 +1,8 @@
 // The kept-records commands. Each reads `user` where it is dispatched and queues the rest on the
-// user's lane of the runtime's pool: one user's calls reach the file one at a time, in the order
-// they were made; other users' calls and every other command never wait for them.
+// user's lane: one user's calls reach the file one at a time, in the order they were made. The
+// lanes run on the worker of the files the program must leave complete, never on the main thread
+// nor behind a keyring call, and the process waits for that worker as it ends: records the page
+// asked to keep just before its window closed are on disk.
 #include <exception>
 #include <memory>
 #include <string>
@@ -23,8 +25,9 @@ namespace {
 constexpr std::size_t kMaxWaitingCalls = 256;
 
 records::UserLanes& user_lanes() {
-  static records::UserLanes lanes([](records::UserLanes::Task task) { runtime::spawn(task); },
-                                  kMaxWaitingCalls);
+  static records::UserLanes lanes(
+      [](records::UserLanes::Task task) { runtime::spawn_file_task(std::move(task)); },
+      kMaxWaitingCalls);
   return lanes;
 }
 
@@ -51,7 +54,10 @@ Result<std::filesystem::path> user_file(const AppHandle& app, const std::string&
   return records::user_file(folder, user);
 }
 
-void warn_on_stderr(std::string_view line) { standard_streams().err(line); }
+// Written on the output lane: a standard error that is not read must not hold the user's lane.
+void warn_on_stderr(std::string_view line) {
+  runtime::spawn_output_task([text = std::string(line)] { standard_streams().err(text); });
+}
 
 Result<std::vector<records::KeptEntry>> read_put(std::string_view command,
                                                  const std::optional<Json>& args) {

@@ -81,7 +81,11 @@ describe('employee console: delivery through an outage', () => {
       assert.equal(periods.length, 2);
       assert.equal(periods.every((p) => p.ended_at !== null), true);
       // The period sent again after the return starts at the stretch's last input, not on arrival.
-      assert.ok(Date.parse(periods[1].started_at) <= returnedAt - 330_000);
+      // The page reads the idle time every 10 s and this fake's figure moves in steps of 10 s, so
+      // the page may place the last input up to one step later than the stretch's own.
+      const lastInput = returnedAt - 330_000;
+      const started = Date.parse(periods[1].started_at);
+      assert.ok(started <= lastInput + 10_000, `the period starts ${(started - lastInput) / 1000} s after the last input`);
       assert.equal(backend.state.tracking.sessions[0].is_active, false);
     } finally {
       await ui.close();

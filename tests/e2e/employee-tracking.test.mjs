@@ -65,7 +65,11 @@ describe('employee console: tracked time', () => {
       assert.equal(ui.requests('POST', '/tracking/start').length, 1);
       const installationId = await page.evaluate(() => localStorage.getItem('installation_id'));
       assert.deepEqual(ui.requests('POST', '/tracking/start')[0].body, { device_uuid: installationId });
-      assert.deepEqual(host.callsOf('start_screenshot_loop')[0].args, { userName: 'Nimal Perera' });
+      // Each shot carries the tracking session and the user it was taken under.
+      assert.deepEqual(host.callsOf('start_screenshot_loop')[0].args, {
+        userName: 'Nimal Perera',
+        shotOwner: `${backend.state.tracking.sessions[0].id}|employee@veraro.test`,
+      });
       assert.deepEqual(hostOrder(ui), ['start_tracking', 'start_screenshot_loop']);
       await page.getByText('Active: Code – main.cpp - veraro').waitFor();
 
@@ -118,6 +122,10 @@ describe('employee console: tracked time', () => {
     const ui = await openConsole(browser, backend);
     try {
       await startTracking(ui);
+      // An idle period never reaches back before its session's start: the session runs past the
+      // five minutes first, so the whole 300 s the X server counts are the session's.
+      ui.host.probe.idle = 0;
+      await ui.advance(300_000, 10_000);
       ui.host.probe.idle = 299;
       await ui.advance(10_000);
       assert.equal(ui.requests('POST', '/tracking/idle/start').length, 0);

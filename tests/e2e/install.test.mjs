@@ -99,7 +99,9 @@ describe('the install under a temporary prefix', {
     for (const [name, refused, cwd, error] of cases) {
       const install = spawnSync('cmake', ['--install', dirname(appBinary()), '--prefix', refused], { cwd, encoding: 'utf8' });
       assert.notEqual(install.status, 0, name);
-      assert.match(install.stderr, error, name);
+      // CMake wraps a message's lines by their length, so the words are matched with the
+      // line breaks and indents between them folded.
+      assert.match(install.stderr.replace(/\n {2}(?=\S)/g, ' '), error, name);
       const target = join(cwd, refused);
       assert.equal(existsSync(target), false, `${name}: nothing installed at ${target}`);
     }

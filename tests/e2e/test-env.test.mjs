@@ -1,11 +1,12 @@
 // The test environment of scripts/with-test-env.sh, as the end-to-end files use it side by side:
 // environments started at the same moment each get an X server of their own (from
 // VZ_TEST_DISPLAY up), a network where the fakes' fixed ports are free, a keyring of their own,
-// and folders that are gone once the command ends.
+// and folders (the temporary folder among them) that are gone once the command ends.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { canMakeNetwork, needs } from './lib/tool-needs.mjs';
@@ -26,6 +27,7 @@ const probe = `
   sleep 3
   echo "display $DISPLAY"
   echo "data $XDG_DATA_HOME"
+  echo "tmp $TMPDIR"
   echo "root $(xprop -root VZ_ENV_MARK)"
   echo "keyring $(secret-tool lookup vz-env mark)"
   cat "$held"
@@ -52,6 +54,8 @@ describe('environments side by side', needs(canMakeNetwork(), 'a network namespa
       assert.equal(env.root, `VZ_ENV_MARK(STRING) = "${marks[i]}"`);
       assert.equal(env.keyring, marks[i]);
       assert.equal(existsSync(env.data), false, `${env.data} removed`);
+      assert.equal(path.dirname(env.tmp), path.dirname(env.data), 'the temporary folder is the environment\'s');
+      assert.equal(existsSync(env.tmp), false, `${env.tmp} removed`);
     }
   });
 });

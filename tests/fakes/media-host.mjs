@@ -9,8 +9,9 @@
 // Prints one JSON line {"port", "ca"} once it listens on 127.0.0.1. Control endpoints:
 //   POST /__control/mode   {"mode": MODE}   the answer to the next uploads
 //   GET  /__control/uploads                  every upload seen, with what was wrong with it
+//   POST /__control/release                  answers every upload held so far as "ok" would
 // Modes: ok, status-401, status-500, empty-400, malformed-json, no-secure-url, null-secure-url,
-// http-secure-url, script-secure-url, hang.
+// http-secure-url, script-secure-url, hang, held (no answer until a release).
 import { createHash, randomBytes } from 'node:crypto';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
@@ -21,7 +22,7 @@ import { makeCertificates } from './lib/test-ca.mjs';
 const EXPECTED_FIELDS = ['file', 'public_id', 'api_key', 'timestamp', 'signature', 'folder'];
 const MODES = new Set([
   'ok', 'status-401', 'status-500', 'empty-400', 'malformed-json', 'no-secure-url',
-  'null-secure-url', 'http-secure-url', 'script-secure-url', 'hang',
+  'null-secure-url', 'http-secure-url', 'script-secure-url', 'hang', 'held',
 ]);
 
 function parseArgs(argv) {
@@ -142,6 +143,7 @@ function main() {
   const uploads = [];
   const images = new Map();
   const hung = new Set();
+  const held = [];
 
   const send = (res, status, body, type = 'application/json') => {
     const data = typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body);
@@ -160,6 +162,11 @@ function main() {
         if (!MODES.has(next)) return send(res, 400, { error: `unknown mode ${next}` });
         mode = next;
         return send(res, 200, { mode });
+      }
+      if (req.method === 'POST' && url.pathname === '/__control/release') {
+        const released = held.splice(0);
+        for (const answer of released) answer();
+        return send(res, 200, { released: released.length });
       }
       if (req.method === 'GET' && url.pathname === '/__control/uploads') {
         return send(res, 200, uploads);
@@ -230,6 +237,12 @@ function main() {
           return send(res, 200, { ...reply, secure_url: reply.url });
         case 'script-secure-url':
           return send(res, 200, { ...reply, secure_url: 'javascript:alert(1)' });
+        case 'held':
+          held.push(() => {
+            images.set(path, parsed.parts[0].value);
+            send(res, 200, reply);
+          });
+          return undefined;
         case 'hang':
           hung.add(res);  // never answered; closed when the client gives up
           res.on('close', () => hung.delete(res));

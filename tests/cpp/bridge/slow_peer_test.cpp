@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bridge/message_intake.h"
+#include "busy_pool.h"
 #include "commands/dispatch.h"
 #include "common/runtime.h"
 #include "fake_app_handle.h"
@@ -229,27 +229,15 @@ TEST_F(SlowPeers, CallsAreAnsweredWhileTheUpdateServerHoldsEveryCheck) {
 }
 
 TEST_F(SlowPeers, ALargeMessageIsDecodedWhileEveryWorkerOfThePoolIsBusy) {
-  // Work on every worker of the pool (report files, say) that does not end until the test says.
-  const int workers = static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
-  std::promise<void> release;
-  std::shared_future<void> held = release.get_future().share();
-  auto busy = std::make_shared<std::atomic<int>>(0);
-  for (int i = 0; i < workers; ++i) {
-    runtime::spawn([held, busy] {
-      busy->fetch_add(1);
-      held.wait();
-      busy->fetch_sub(1);
-    });
-  }
-  ASSERT_TRUE(TrickleServer::wait_for([&] { return busy->load() == workers; }));
+  vz::testing::BusyPool pool;
+  ASSERT_TRUE(pool.busy());
 
   Host host(app_);
   send_the_calls(host);
   const bool answered = host.answered(4);
-  release.set_value();
+  pool.release();
   ASSERT_TRUE(answered) << host.answers().count() << " of 4 answered";
   expect_all_answered_in_order(host);
-  ASSERT_TRUE(TrickleServer::wait_for([&] { return busy->load() == 0; }));
 }
 
 }  // namespace

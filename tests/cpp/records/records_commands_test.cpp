@@ -8,6 +8,7 @@
 
 #include "call_recorder.h"
 #include "commands/dispatch.h"
+#include "common/runtime.h"
 #include "records/kept_records.h"
 #include "scoped_temp_dir.h"
 
@@ -133,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {"drop", Json::array()}},
                     "The kept records could not be saved: an id is longer than 128 characters"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeptRecordsCommands, TheEndOfTheProcessWaitsForRecordsAskedToBeKept) {
+  const std::string user = "employee@veraro.test";
+  std::vector<CallRecorder> recorders(20);
+  for (int i = 0; i < 20; ++i) {
+    Json put = Json::array({Json{{"id", "stop-" + std::to_string(i)}, {"record", i}}});
+    CommandCall c =
+        recorders[i].call("update_kept_records", update_args(user, std::move(put)), app);
+    ASSERT_TRUE(dispatch_command(c));
+  }
+  // What the process does as its last window closes, without waiting for any answer.
+  ASSERT_TRUE(runtime::finish_file_tasks(std::chrono::seconds(30)));
+  const auto file = app->data_dir / "kept-records" / (records::user_file_stem(user) + ".json");
+  std::vector<std::string> ids;
+  for (const auto& entry : records::load(file, [](std::string_view) {})) ids.push_back(entry.id);
+  EXPECT_EQ(ids.size(), 20u);
+  EXPECT_EQ(ids.back(), "stop-19");
+}
 
 TEST_F(KeptRecordsCommands, OneUsersCallsReachTheFileInTheOrderTheyWereMade) {
   // Each call moves one record on: it drops the previous id and puts the next. Any two calls run

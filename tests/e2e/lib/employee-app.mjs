@@ -15,11 +15,13 @@ export const clickButton = (app, text) =>
     text,
   );
 
-export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!', remember = false } = {}) {
+// `hr`: an HR account with the employee's console (assigned_hr), signed in on the HR side.
+export async function signInEmployee(app, { email = 'employee@veraro.test', password = 'Passw0rd!', remember = false, hr = false } = {}) {
   // The terms are asked for once per data folder: a later start goes straight to the form.
   await app.waitFor(`${pageText('I Accept')} || ${pageText('System Authentication')}`, 20_000);
   if (await app.execute(`return ${pageText('I Accept')};`)) await clickButton(app, 'I Accept');
   await app.waitFor(pageText('System Authentication'), 15_000);
+  if (hr) await clickButton(app, 'HR Management');
   await app.sendKeys(await app.findElement('input[type="email"]'), email);
   await app.sendKeys(await app.findElement('input[type="password"]'), password);
   if (remember) {

@@ -79,14 +79,15 @@ export const everydayCalls = {
   fetch: ['plugin:http|fetch', { method: 'GET', url: 'http://localhost:8000/small', headers: [], body: null }],
 };
 
-// In the page: `small` GETs of /small and `large` POSTs of `largeBytes` each to /small, all at once;
+// In the page: `small` GETs of /small and `large` POSTs of `largeBytes` each to /small (sent
+// first with `largeFirst`, after the small ones otherwise), all at once;
 // resolves once every one is answered, or after `waitMs`, with the answers counted by kind
 // (`ok`, or the error text). Once the host has taken every request in (a command sent after them
 // is answered: commands are taken in the order sent), the page cancels its slow fetches slow-0
 // to slow-<cancelSlow - 1>, so that those waiting for a slot may run.
-export const burst = (app, { small, large, largeBytes, cancelSlow = 0, waitMs }) =>
+export const burst = (app, { small, large, largeBytes, largeFirst = false, cancelSlow = 0, waitMs }) =>
   app.executeAsync(
-    `const [small, large, largeBytes, cancelSlow, waitMs, done] = arguments;
+    `const [small, large, largeBytes, largeFirst, cancelSlow, waitMs, done] = arguments;
      const host = window.__VZ_HOST__;
      const body = btoa('x'.repeat(largeBytes));
      const counts = {};
@@ -95,7 +96,8 @@ export const burst = (app, { small, large, largeBytes, cancelSlow = 0, waitMs })
      const started = performance.now();
      const all = [];
      for (let i = 0; i < small + large; i += 1) {
-       all.push(host.invoke('plugin:http|fetch', { method: i < small ? 'GET' : 'POST', url: 'http://localhost:8000/small', headers: [], body: i < small ? null : body })
+       const isLarge = largeFirst ? i < large : i >= small;
+       all.push(host.invoke('plugin:http|fetch', { method: isLarge ? 'POST' : 'GET', url: 'http://localhost:8000/small', headers: [], body: isLarge ? body : null })
          .then((reply) => count(reply.status === 200 ? 'ok' : 'status ' + reply.status), (error) => count(String(error))));
      }
      host.invoke('plugin:app|version').then(() => {
@@ -106,6 +108,7 @@ export const burst = (app, { small, large, largeBytes, cancelSlow = 0, waitMs })
     small,
     large,
     largeBytes,
+    largeFirst,
     cancelSlow,
     waitMs,
   );

@@ -29,7 +29,8 @@ export function builtUi({ apiBaseUrl = placeholderApiBaseUrl } = {}) {
   }
   addTree(hash, path.join(uiDir, 'src'));
   addTree(hash, path.join(uiDir, 'public'));
-  const outDir = path.join(os.tmpdir(), `vz-ui-e2e-${hash.digest('hex').slice(0, 16)}`);
+  // Kept outside the test environments' own temporary folders, so that every file reuses it.
+  const outDir = path.join(process.env.VZ_SHARED_TMPDIR || os.tmpdir(), `vz-ui-e2e-${hash.digest('hex').slice(0, 16)}`);
   if (!existsSync(path.join(outDir, 'index.html'))) {
     // Built beside the folder and renamed into place, so test files running side by side never
     // see half a build; when two build at once, the first to finish keeps its folder.

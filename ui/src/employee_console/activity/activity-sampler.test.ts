@@ -201,9 +201,8 @@ describe('idle periods', () => {
   });
 
   it.each([
-    // The backend cannot be asked whether a start without an answer opened a period: it is not
-    // sent again, which could open a second one that nothing ends.
-    ['no reply', 'no-reply' as const, [400]],
+    // Without an answer: again once the backend's pause is over, with the seconds passed since.
+    ['no reply', 'no-reply' as const, [400, 410, 430]],
     // Sent again after its back-off, with the seconds passed since, so the start stays the same.
     ['a 503', { status: 503 }, [400, 410, 430]],
     ['a 422', { status: 422 }, [400]],

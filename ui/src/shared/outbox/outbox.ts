@@ -26,9 +26,11 @@ import {
 
 export const outboxTiming = {
   // A request refused for now is tried again after 10 s, doubling to 5 minutes while it keeps
-  // being refused; the same for the rounds while the backend gives no answer at all.
+  // being refused. While the backend gives no answer at all, the rounds pause 10 s, doubling to
+  // 30 s, so that what waits goes out within half a minute of its return.
   firstRetryMs: 10_000,
   maxRetryMs: 300_000,
+  maxAwayMs: 30_000,
   // An attempt without an answer is read back no sooner than a minute after it began: a backend
   // that hung has stored it or dropped it by then.
   settleMs: 60_000,
@@ -376,7 +378,7 @@ export class Outbox {
     const { record } = entry;
     if (record.kind === 'segment' && record.open) return false;
     if (record.kind === 'idle' && record.idle_id !== null && !record.ended) return false;
-    return record.tried === null || entry.settleAt <= now;
+    return record.tried === null || record.kind === 'idle' || entry.settleAt <= now;
   }
 
   // The history, or null when the backend answered with something else than a history.
@@ -518,20 +520,16 @@ export class Outbox {
   private async sendIdle(entry: Entry): Promise<Outcome> {
     const record = entry.record as IdleRecord;
     if (record.idle_id === null) {
-      // A start that got no answer may have opened a period on the backend, which offers no way to
-      // read it back: sending it again could open a second one. A period that ended before its
-      // start went out, or that an earlier run never opened, can no longer be placed: the backend
-      // ends a period at the moment it is told.
-      if (record.tried !== null || record.ended || entry.madeAt < 0) return this.idleLost(entry);
+      // A period that ended before its start went out, or that an earlier run never opened, can no
+      // longer be placed: the backend ends a period at the moment it is told. A start without an
+      // answer is sent again while the stretch lasts (the backend offers no way to read it back).
+      if (record.ended || entry.madeAt < 0) return this.idleLost(entry);
       // The backend dates the start from the idle seconds sent, so a later try adds the seconds
       // passed since, and records the same start.
       const passed = Math.max(0, Math.floor((this.mono() - entry.madeAt) / 1000));
       const seconds = record.idle_seconds + passed;
       const reply = await this.attempt([entry], () => this.deps.api.startIdle(this.token, record.session_id, seconds));
-      if (reply === 'no answer') {
-        this.idleLost(entry);
-        return 'no answer';
-      }
+      if (reply === 'no answer') return 'no answer';
       if (!ok(reply.status)) return this.refused([entry], reply.status, 'Idle start');
       const idleId = await replyField(reply, 'idle_id');
       if (typeof idleId !== 'number' && typeof idleId !== 'string') return this.idleLost(entry);
@@ -553,7 +551,7 @@ export class Outbox {
   }
 
   private idleLost(entry: Entry): Outcome {
-    this.deps.log.warn('An idle period could not be recorded: its start got no answer in time.');
+    this.deps.log.warn('An idle period could not be recorded: it ended before the backend took its start.');
     this.remove(entry);
     return 'done';
   }
@@ -668,7 +666,7 @@ export class Outbox {
   private noAnswer(): void {
     this.awayFailures += 1;
     this.awayUntil =
-      this.mono() + Math.min(outboxTiming.maxRetryMs, outboxTiming.firstRetryMs * 2 ** (this.awayFailures - 1));
+      this.mono() + Math.min(outboxTiming.maxAwayMs, outboxTiming.firstRetryMs * 2 ** (this.awayFailures - 1));
   }
 
   // The next round: when the earliest waiting record is due (the 30 s tick covers new activity).
@@ -683,7 +681,7 @@ export class Outbox {
       const r = entry.record;
       if ((r.kind === 'segment' && r.open) || (r.kind === 'idle' && r.idle_id !== null && !r.ended)) continue;
       if (entry.failures === 0 && r.tried === null && r.kind === 'segment') continue;
-      next = Math.min(next, Math.max(entry.nextAt, r.tried !== null ? entry.settleAt : 0));
+      next = Math.min(next, Math.max(entry.nextAt, r.tried !== null && r.kind !== 'idle' ? entry.settleAt : 0));
     }
     if (this.revokes.length > 0) next = Math.min(next, now);
     if (next === Infinity) return;

@@ -7,8 +7,9 @@ import type { FakeWorld } from '../../kit/testing/fake-deps';
 import { ScreenshotFeed } from '../../screenshots/screenshot-feed';
 import { TrackingEngine } from '../../tracking/tracking-engine';
 
-export async function openedConsole(world: FakeWorld) {
-  world.answer('currentSession', { status: 200, body: { has_active_session: false } });
+// `openSession`: the backend's answer on the session left open (none by default).
+export async function openedConsole(world: FakeWorld, openSession: unknown = { has_active_session: false }) {
+  world.answer('currentSession', { status: 200, body: openSession });
   const sampler = new ActivitySampler(world.deps, world.session, world.outbox);
   const feed = new ScreenshotFeed(world.deps, world.session, () => sampler.lastAppName, world.outbox);
   const engine = new TrackingEngine(
