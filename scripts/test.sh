@@ -116,25 +116,38 @@ cmake --build build/test-app -j "$jobs" --target veraro-zuzova
 cpp_and_unit() {
   step "building the benchmarks"
   cmake --build build/test-app -j "$jobs"
-  step "building the C++ tests (ASan + UBSan)"
-  cmake -S . -B build/test-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON \
-    -DVZ_BUILD_APP=OFF -DVZ_BUILD_TESTS=ON >/dev/null
-  cmake --build build/test-asan -j "$jobs"
-  step "building the fuzz targets (clang, libFuzzer)"
-  cmake -S . -B build/test-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_BUILD_APP=OFF \
-    -DVZ_BUILD_TESTS=ON -DVZ_BUILD_FUZZERS=ON >/dev/null
-  cmake --build build/test-fuzz -j "$jobs"
+  # One build under ASan + UBSan serves the C++ tests and the fuzz targets: the logic is built
+  # once, with the fuzzers' coverage, and both link it.
+  step "building the C++ tests and the fuzz targets (clang, ASan + UBSan, libFuzzer)"
+  cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_SANITIZE=ON -DVZ_BUILD_FUZZERS=ON -DVZ_BUILD_APP=OFF \
+    -DVZ_BUILD_TESTS=ON >/dev/null
+  cmake --build "$sanitized" -j "$jobs"
   scripts/with-test-env.sh bash -euo pipefail -c cpp_and_unit_tests
+}
+# Each test program runs its cases in one process, so ctest counts programs: the number of cases
+# comes from gtest's summaries in ctest's log, plus the configure checks (a process each).
+cpp_case_count() {
+  local log="$sanitized/Testing/Temporary/LastTest.log" ran passed checks
+  # sum PATTERN: the sum of the numbers PATTERN's group catches in the log.
+  sum() { sed -n "s/$1/\\1/p" "$log" | awk '{ n += $1 } END { print n + 0 }'; }
+  ran=$(sum '^\[==========\] \([0-9]*\) tests\? from .* ran\..*')
+  passed=$(sum '^\[  PASSED  \] \([0-9]*\) tests\?\..*')
+  checks=$(ctest --test-dir "$sanitized" -N -L config | sed -n 's/^Total Tests: //p')
+  echo "== C++ test cases: $((ran + checks)) run ($ran in the test programs, $passed of them" \
+    "passed; $checks configure checks)"
 }
 cpp_and_unit_tests() {
   step "C++ tests"
-  ctest --test-dir build/test-asan --output-on-failure -j "$jobs"
+  local cpp_status=0
+  ctest --test-dir "$sanitized" --output-on-failure -L unit -j "$jobs" || cpp_status=$?
+  cpp_case_count
+  [ "$cpp_status" -eq 0 ]
   # The fuzz targets run for a set time however busy the machine is: the UI's unit tests run
   # beside them, and the fuzz targets' lines are shown after the unit tests'.
   step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side) and the UI unit tests"
   local fuzz_status=0 unit_status=0
-  ctest --test-dir build/test-fuzz --output-on-failure -L fuzz -j "$jobs" >"$logs/fuzz.log" 2>&1 &
+  ctest --test-dir "$sanitized" --output-on-failure -L fuzz -j "$jobs" >"$logs/fuzz.log" 2>&1 &
   local fuzz_pid=$!
   (cd ui && npx vitest run) || unit_status=$?
   wait "$fuzz_pid" || fuzz_status=$?
@@ -144,8 +157,9 @@ cpp_and_unit_tests() {
   [ "$fuzz_status" -eq 0 ] || echo "== the fuzz targets FAILED (exit $fuzz_status)"
   [ "$unit_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
 }
-export jobs logs
-export -f cpp_and_unit cpp_and_unit_tests
+sanitized=build/test-sanitize
+export jobs logs sanitized
+export -f cpp_and_unit cpp_and_unit_tests cpp_case_count
 in_background cpp-and-unit 10 bash -euo pipefail -c cpp_and_unit
 
 finish ui-build

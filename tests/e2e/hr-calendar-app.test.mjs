@@ -4,6 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { clickRowButtonLater, headingText, openHrTab, rowWith, signInHr, startHrProgram, textShown } from './lib/hr-app.mjs';
+import { waitUntil } from './lib/browser.mjs';
 
 const rowButtonReads = (text, label) =>
   `(${rowWith(text)})?.querySelector('.hr-cal-switch')?.textContent.startsWith(${JSON.stringify(label)})`;
@@ -25,9 +26,11 @@ describe('the holiday calendar in the real program', { skip: !process.env.VZ_APP
     await app.waitFor(rowButtonReads('Independence Day', 'Working Day'));
     await clickRowButtonLater(app, 'Independence Day', 'Working Day');
     await app.waitFor(rowButtonReads('Independence Day', 'Office Leave'));
-    const posts = backend.requests().filter((r) => r.method === 'POST' && r.path === '/holidays');
-    assert.equal(posts.length, 1);
-    assert.deepEqual(posts[0].body, { date: '2026-02-04', name: 'Independence Day', description: '', type: 'Mercantile', office_leave: true });
+    // The switch shows the change at once; its request may reach the backend a moment later.
+    const posts = () => backend.requests().filter((r) => r.method === 'POST' && r.path === '/holidays');
+    await waitUntil(() => posts().length > 0, 'the office leave stored');
+    assert.equal(posts().length, 1);
+    assert.deepEqual(posts()[0].body, { date: '2026-02-04', name: 'Independence Day', description: '', type: 'Mercantile', office_leave: true });
     const stored = backend.state.holidays.find((h) => h.date === '2026-02-04');
     assert.equal(stored?.office_leave, true);
   });

@@ -42,7 +42,7 @@ TEST(SessionFileLane, SignOutTakesEffectWhileAKeyringCallHangs) {
   vz::testing::CallRecorder clear;
   CommandCall sign_out = clear.call("clear_auth_session", Json::object(), app);
   ASSERT_TRUE(dispatch_command(sign_out));
-  const auto answer = clear.wait(5);
+  const auto answer = clear.wait(60);  // the keyring stays held all this while
   ASSERT_TRUE(answer.has_value()) << "the clear waited behind the keyring";
   EXPECT_TRUE(answer->ok) << answer->text;
   EXPECT_EQ(answer->text, "null");

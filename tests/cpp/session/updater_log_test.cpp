@@ -134,10 +134,16 @@ TEST_F(UpdaterLogFile, AFullLogMovesAsideAndTheTwoStayBounded) {
   // Whole lines only, the newest at the end of the current file, the older file just before it.
   EXPECT_TRUE(older.ends_with(details + "\n"));
   EXPECT_TRUE(newest.ends_with(" [event699] " + details + "\n"));
-  const std::regex line(R"(\d{4}-\d\d-\d\dT[^ ]+\+00:00 \[event(\d+)\] d+)");
+  // The pattern stops before the details: std::regex recurses once a character it repeats on,
+  // and 4000 of them overflow a stack of instrumented frames.
+  const std::regex head(R"(\d{4}-\d\d-\d\dT[^ ]+\+00:00 \[event(\d+)\] )");
   std::smatch first_new;
   const std::string first = newest.substr(0, newest.find('\n'));
-  ASSERT_TRUE(std::regex_match(first, first_new, line)) << first.substr(0, 60);
+  const std::size_t details_start = first.find("] ") + 2;
+  ASSERT_LT(details_start, first.size()) << first.substr(0, 60);
+  const std::string first_head = first.substr(0, details_start);
+  ASSERT_TRUE(std::regex_match(first_head, first_new, head)) << first.substr(0, 60);
+  ASSERT_EQ(first.find_first_not_of('d', details_start), std::string::npos) << first.substr(0, 60);
   const std::string last_old = older.substr(older.rfind('\n', older.size() - 2) + 1);
   EXPECT_TRUE(last_old.find(" [event" + std::to_string(std::stoi(first_new[1]) - 1) + "] ") !=
               std::string::npos);

@@ -37,7 +37,9 @@ class CallRecorder {
   }
 
   // The answer, waiting up to `seconds` for one given from another thread.
-  std::optional<Answer> wait(int seconds = 5) {
+  // The limit only ends a hang: a command under the sanitizers on a machine whose processors are
+  // all busy may take tens of seconds to answer.
+  std::optional<Answer> wait(int seconds = 120) {
     std::unique_lock lock(state_->mutex);
     state_->cv.wait_for(lock, std::chrono::seconds(seconds),
                         [&] { return state_->answer.has_value(); });

@@ -1,5 +1,5 @@
 // A lock shared by test processes that use one session-wide resource (the keyring items, the X
-// display's focus): ctest runs test cases in parallel processes, and these must take turns.
+// display's focus): ctest runs the test programs in parallel processes, and these must take turns.
 #pragma once
 
 #include <fcntl.h>
