@@ -128,7 +128,10 @@ describe('screenshot registrations through an outage', needs(process.env.VZ_APP_
     const restart = Date.now();
     app = await launchApp({ env });
     await signInEmployee(app);
-    await waitUntil(() => storedTimes(url) === 1, 'the kept registration sent', 30_000);
+    // The kill may come while a retry of the refused registration is out: a registration whose
+    // last try had no answer waits the minute a hung backend may take to store it, and is read back
+    // from the session's history before it goes again.
+    await waitUntil(() => storedTimes(url) === 1, 'the kept registration sent', 150_000);
     const record = stored().find((s) => s.image_path === url);
     assert.equal(record.session_id, sessionId);
     const stop = backend.requests().find((r) => r.path === '/tracking/stop' && r.time >= restart);
