@@ -12,6 +12,7 @@ import { launchApp } from './lib/app.mjs';
 import { waitUntil } from './lib/browser.mjs';
 import { needs } from './lib/tool-needs.mjs';
 import { consoleReady, signInEmployee, startTrackingInApp } from './lib/employee-app.mjs';
+import { keptEntries } from './lib/tracked-record.mjs';
 import { startBackend } from '../fakes/backend.mjs';
 
 const employee = 'employee@veraro.test';
@@ -38,6 +39,13 @@ test('an idle period open at a kill is ended at the next start, and reaches back
     assert.ok(Date.parse(period.started_at) >= Date.parse(session.check_in) - 1000,
       `the idle period starts ${Math.round((Date.parse(session.check_in) - Date.parse(period.started_at)) / 1000)} s before its session`);
     assert.equal(period.ended_at, null);
+    // The kill comes once the program has kept the period's backend id: a kill between the
+    // backend's answer and that write leaves a start the next run cannot place (the backend has
+    // no list of idle periods to read it back from), which is not what this test is about. On a
+    // busy machine the page may take seconds over the answer.
+    const keptOpen = () => (keptEntries(env.XDG_DATA_HOME, employee) ?? [])
+      .some((e) => e?.record?.kind === 'idle' && Number(e.record.idle_id) === period.idle_id);
+    await waitUntil(keptOpen, 'the open idle period kept with its backend id', 60_000);
 
     process.kill(app.pid(), 'SIGKILL');
     await app.close();

@@ -1,7 +1,7 @@
 // Drives the real program through WebKitWebDriver: one driver process per launch, so each launch
 // gets its own environment (time zone, data folder, settings).
 import { execFileSync, spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -9,6 +9,20 @@ import { fileURLToPath } from 'node:url';
 import { alive, childrenOf } from './procfs.mjs';
 
 export const appBinary = () => process.env.VZ_APP_BINARY;
+
+// What each program launched by this file wrote to standard error (the page's console lines
+// among it): shown, its last lines, when the file ends with a failure, so that a failure on a
+// machine nobody watched can be read afterwards.
+const launched = [];
+const shownLines = 60;
+process.on('exit', (code) => {
+  if (code === 0 && !process.exitCode) return;
+  launched.forEach(({ at, output }, index) => {
+    const lines = output().split('\n').filter((line) => line && !line.startsWith('dbus-daemon'));
+    const shown = lines.slice(-shownLines).join('\n');
+    writeSync(2, `\n-- the program launched at ${at} (${index + 1} of ${launched.length}), its last ${Math.min(lines.length, shownLines)} lines of standard error:\n${shown}\n`);
+  });
+});
 
 // Builds the sleep shim (fast-sleep.c) into `dir`; gives its path, for the program's LD_PRELOAD.
 export function buildFastSleep(dir) {
@@ -90,6 +104,7 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
   const call = (method, path, body) => request(base, method, sessionPath + path, body);
   let closed = false;
 
+  launched.push({ at: new Date().toISOString().slice(11, 23), output: () => driverLog });
   const app = {
     sessionId: session.sessionId,
     execute: (script, ...args) => call('POST', '/execute/sync', { script, args }),
