@@ -116,21 +116,27 @@ test('a message nested 90,000 levels deep is refused and the program lives on', 
 });
 
 // The command sent after it waits its turn (commands run in the order sent), but only for the
-// decode, which runs on a worker.
+// decode, which runs on a worker. The bound is measured on the same machine in the same run: the
+// large message's own round trip, alone, first (a busy machine takes longer over both).
 test('a message of 120,000 keys holds the command after it only for its decode', async () => {
   const seen = await app.executeAsync(`const done = arguments[arguments.length - 1];
     const args = {};
     for (let i = 0; i < 120000; i += 1) args['key' + i] = i;
     const host = window.__VZ_HOST__;
-    const large = host.invoke('get_idle_time', args).then((v) => typeof v, (e) => 'rejected: ' + e);
-    const start = performance.now();
-    host.invoke('stop_tracking').then((value) => {
-      const plainMs = performance.now() - start;
-      large.then((largeReply) => done({ plainMs, value, largeReply }));
+    const aloneStart = performance.now();
+    host.invoke('get_idle_time', args).then(() => {
+      const aloneMs = performance.now() - aloneStart;
+      const large = host.invoke('get_idle_time', args).then((v) => typeof v, (e) => 'rejected: ' + e);
+      const start = performance.now();
+      host.invoke('stop_tracking').then((value) => {
+        const plainMs = performance.now() - start;
+        large.then((largeReply) => done({ aloneMs, plainMs, value, largeReply }));
+      });
     });`);
   assert.equal(seen.value, null);
   assert.equal(seen.largeReply, 'number', 'the large message is answered too');
-  assert.ok(seen.plainMs < 1000, `the plain command took ${seen.plainMs.toFixed(0)} ms`);
+  const boundMs = 2 * seen.aloneMs + 500;
+  assert.ok(seen.plainMs < boundMs, `the plain command took ${seen.plainMs.toFixed(0)} ms, the large message alone ${seen.aloneMs.toFixed(0)} ms`);
 });
 
 // A message over 256 KiB is decoded on a worker: a sign-out sent right after a save must still

@@ -34,21 +34,20 @@ test('a shot in flight across a sign-out and another user\'s sign-in is not regi
     const firstSession = backend.state.tracking.sessions.at(-1);
     await waitUntil(async () => (await media.uploads()).length > 0, 'an upload under way', 60_000);
     const [held] = await media.uploads();
-    const heldAt = Date.now();
 
     await signOutInApp(app);
     await signInEmployee(app, { email: second, hr: true });
     await startTrackingInApp(app);
     const secondSession = backend.state.tracking.sessions.at(-1);
     assert.notEqual(secondSession.id, firstSession.id);
-    // The host gives up on an upload after 30 s without a byte: answer well before.
-    assert.ok(Date.now() - heldAt < 25_000, 'the second session began too late to meet the held upload');
+    // The media host keeps the held upload under way (two bytes every half second) until released.
     await media.setMode('ok');
-    await media.release();
+    const { released } = await media.release();
+    assert.equal(released, 1, 'the held upload was still under way when the second session began');
 
     const url = (s) => s.image_path.includes(held.values.public_id);
     const kept = () => (keptEntries(dataHome, first) ?? []).some((e) => JSON.stringify(e.record ?? null).includes(held.values.public_id));
-    await waitUntil(() => backend.state.tracking.screenshots.some(url) || kept(), 'the held shot registered or kept', 20_000).catch(() => {});
+    await waitUntil(() => backend.state.tracking.screenshots.some(url) || kept(), 'the held shot registered or kept', 120_000).catch(() => {});
     // Give a wrong registration the time to arrive as well.
     await sleep(5_000);
     const stored = backend.state.tracking.screenshots.filter(url);

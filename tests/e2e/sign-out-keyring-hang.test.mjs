@@ -78,7 +78,10 @@ describe('a sign-out while the keyring hangs', needs(process.env.VZ_APP_BINARY, 
     await sleep(500);
     await app.click(await app.findElement('button[aria-label="Profile menu"]'));
     await clickButton(app, 'Logout');
-    await app.waitFor(pageText('System Authentication'), 60_000);
+    await app.waitFor(pageText('System Authentication'), 60_000).catch(async (error) => {
+      const shown = await app.execute('return document.body.innerText.slice(0, 400);').catch((e) => `(unreadable: ${e.message})`);
+      throw new Error(`${error.message}\nthe page shows: ${shown}`);
+    });
 
     // The window closed as a user closes it, through the window manager.
     const pid = app.pid();

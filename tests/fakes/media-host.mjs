@@ -9,9 +9,12 @@
 // Prints one JSON line {"port", "ca"} once it listens on 127.0.0.1. Control endpoints:
 //   POST /__control/mode   {"mode": MODE}   the answer to the next uploads
 //   GET  /__control/uploads                  every upload seen, with what was wrong with it
-//   POST /__control/release                  answers every upload held so far as "ok" would
+//   POST /__control/release                  answers every upload still held as "ok" would
+//                                            ({"released": how many})
 // Modes: ok, status-401, status-500, empty-400, malformed-json, no-secure-url, null-secure-url,
-// http-secure-url, script-secure-url, hang, held (no answer until a release).
+// http-secure-url, script-secure-url, hang, held (the reply's headers at once, then two spaces
+// every half second, the JSON only at a release: the upload stays under way as long as the test
+// needs, never stalled by the client's rule of a byte a second).
 import { createHash, randomBytes } from 'node:crypto';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:https';
@@ -237,12 +240,22 @@ function main() {
           return send(res, 200, { ...reply, secure_url: reply.url });
         case 'script-secure-url':
           return send(res, 200, { ...reply, secure_url: 'javascript:alert(1)' });
-        case 'held':
-          held.push(() => {
+        case 'held': {
+          res.writeHead(200, { 'content-type': 'application/json' });
+          const beat = setInterval(() => res.write('  '), 500);
+          const answer = () => {
+            clearInterval(beat);
             images.set(path, parsed.parts[0].value);
-            send(res, 200, reply);
+            res.end(JSON.stringify(reply));
+          };
+          // An upload the client gave up on is no longer held.
+          res.on('close', () => {
+            clearInterval(beat);
+            if (held.includes(answer)) held.splice(held.indexOf(answer), 1);
           });
+          held.push(answer);
           return undefined;
+        }
         case 'hang':
           hung.add(res);  // never answered; closed when the client gives up
           res.on('close', () => hung.delete(res));

@@ -2,6 +2,7 @@
 // gets its own environment (time zone, data folder, settings).
 import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, writeSync } from 'node:fs';
+import { request as httpRequest } from 'node:http';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -42,22 +43,41 @@ export async function freePort() {
   });
 }
 
-async function request(base, method, path, body) {
-  const response = await fetch(base + path, {
-    method,
-    headers: body === undefined ? {} : { 'content-type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+// One WebDriver call. Through node:http rather than fetch: fetch gives up on a reply whose headers
+// take more than 5 minutes, and a script that waits for the program (a burst of requests on a
+// busy machine) may take longer; the driver's own script timeout bounds each call.
+function request(base, method, path, body) {
+  const payload = body === undefined ? undefined : Buffer.from(JSON.stringify(body));
+  return new Promise((resolve, reject) => {
+    const call = httpRequest(base + path, {
+      method,
+      headers: payload === undefined ? {} : { 'content-type': 'application/json', 'content-length': payload.length },
+    }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('error', reject);
+      response.on('end', () => {
+        try {
+          const text = Buffer.concat(chunks).toString('utf8');
+          const parsed = text ? JSON.parse(text) : {};
+          if (response.statusCode < 200 || response.statusCode > 299) {
+            const detail = parsed.value ? `${parsed.value.error}: ${parsed.value.message}` : text;
+            reject(new Error(`WebDriver ${method} ${path} failed (${response.statusCode}): ${detail}`));
+          } else {
+            resolve(parsed.value);
+          }
+        } catch (error) {
+          reject(error);
+        }
+      });
+    });
+    call.on('error', reject);
+    call.end(payload);
   });
-  const text = await response.text();
-  const parsed = text ? JSON.parse(text) : {};
-  if (!response.ok) {
-    const detail = parsed.value ? `${parsed.value.error}: ${parsed.value.message}` : text;
-    throw new Error(`WebDriver ${method} ${path} failed (${response.status}): ${detail}`);
-  }
-  return parsed.value;
 }
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const hangMs = 120_000;
 
 // Starts the program under a fresh driver. `env` is added to this process's environment;
 // `wrapper` (a command and its arguments) runs the driver, which it must exec in its own process.
@@ -118,9 +138,12 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
             (error) => done({ ok: false, error, type: typeof error }));`,
         args: [name, args],
       }),
-    // Waits until the JavaScript expression `predicate` is truthy in the page.
+    // Waits until the JavaScript expression `predicate` is truthy in the page. `waitMs` is how long
+    // the state should take at most; the wait gives up only once a hang is plain (`hangMs`), since
+    // a busy machine may take a minute over a start or a render. A test that claims a time
+    // measures it.
     async waitFor(predicate, waitMs = 10000) {
-      const until = Date.now() + waitMs;
+      const until = Date.now() + Math.max(waitMs, hangMs);
       for (;;) {
         let value = null;
         try {

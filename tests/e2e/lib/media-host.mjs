@@ -49,7 +49,7 @@ export async function startMediaHost({ port = 8443, secret, certDir }) {
     port: ready.port,
     uploads: () => call('GET', '/__control/uploads'),
     setMode: (mode) => call('POST', '/__control/mode', { mode }),
-    // Answers every upload held in the mode "held".
+    // Answers every upload still held in the mode "held": {released: how many}.
     release: () => call('POST', '/__control/release'),
     async stop() {
       if (child.exitCode !== null) return;

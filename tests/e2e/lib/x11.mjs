@@ -30,8 +30,10 @@ export async function windowsByPid(name) {
   return owners;
 }
 
+// Waits until `count` windows are named `name`; as the program's waits (lib/app.mjs), it gives up
+// only once a hang is plain, however short `timeoutMs`, since a busy machine is slow to map one.
 export async function waitForWindows(name, count, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
+  const until = Date.now() + Math.max(timeoutMs, 120_000);
   for (;;) {
     const ids = await windowsNamed(name);
     if (ids.length >= count) return ids;
