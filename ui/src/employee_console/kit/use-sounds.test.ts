@@ -1,5 +1,7 @@
 // The console's sounds hold a media source only while they play: none at mount, one for each
-// play, none again once the play is over, while muted, and after unmount.
+// play, none again once the play is over, while muted, and after unmount. A play under way is
+// never stopped, restarted or given up from the page (the web view's player may deadlock): it is
+// silenced by a mute and gives up its source at its end.
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSounds } from './use-sounds';
@@ -80,20 +82,42 @@ describe('useSounds', () => {
     expect(playing[0].plays).toBe(2);
   });
 
-  it('plays nothing while muted, and muting stops and releases a sound that plays', async () => {
+  it('plays nothing while muted; a mute silences a sound that plays, which gives up its source at its end', async () => {
     const { result, rerender } = await mounted();
     act(() => result.current('startTrack'));
+    const [playing] = FakeAudio.made.filter((a) => a.plays === 1);
     rerender({ m: true });
+    expect(playing.muted).toBe(true);
+    expect(playing.loads).toBe(0);
+    expect(playing.getAttribute('src')).toMatch(/^blob:/);
+    playing.dispatchEvent(new Event('ended'));
     expect(sources()).toEqual([null, null, null, null]);
     act(() => result.current('stopTrack'));
     expect(FakeAudio.made.reduce((n, a) => n + a.plays, 0)).toBe(1);
     expect(FakeAudio.made.every((a) => a.muted)).toBe(true);
   });
 
-  it('releases the sources and the bytes at unmount', async () => {
+  it('does not restart a sound asked for again while it plays', async () => {
+    const { result } = await mounted();
+    act(() => result.current('screenshot'));
+    const [playing] = FakeAudio.made.filter((a) => a.plays === 1);
+    playing.currentTime = 0.4;
+    act(() => result.current('screenshot'));
+    expect(playing.plays).toBe(1);
+    expect(playing.currentTime).toBe(0.4);
+  });
+
+  it('releases the sources and the bytes at unmount, a sound under way once it has ended or failed', async () => {
     const { result, unmount } = await mounted();
     act(() => result.current('logout'));
+    act(() => result.current('screenshot'));
+    const [logout, screenshot] = FakeAudio.made.filter((a) => a.plays === 1);
     unmount();
+    expect(sources().filter(Boolean)).toHaveLength(2);
+    expect(logout.loads + screenshot.loads).toBe(0);
+    expect(URL.revokeObjectURL).toHaveBeenCalledTimes(2);
+    logout.dispatchEvent(new Event('ended'));
+    screenshot.dispatchEvent(new Event('error'));
     expect(sources()).toEqual([null, null, null, null]);
     expect(URL.revokeObjectURL).toHaveBeenCalledTimes(4);
   });

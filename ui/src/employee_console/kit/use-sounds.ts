@@ -4,6 +4,13 @@
 // when the play is over: a media element with a source holds a decoding pipeline and its threads
 // in the web view, and the console stays open all day for a few short sounds. Muted sounds are
 // never started.
+//
+// A sound under way is never stopped, restarted or given up from the page: the web view's player
+// can deadlock its main thread (and with it the whole page) when the page changes a pipeline's
+// state while the pipeline's own thread waits for the main thread, which a busy machine makes
+// likely in the first moments of a play (a logout's sound, then the console's unmount). So a
+// play under way runs to its end, silenced when the sounds are muted, and gives up its source
+// then, after an unmount too.
 import { useCallback, useEffect, useRef } from 'react';
 import type { SoundName } from './console-deps';
 import logoutSound from '../../assets/2570-preview.mp3';
@@ -21,6 +28,15 @@ export const soundAssets: Record<SoundName, string> = {
 interface LoadedSound {
   audio: HTMLAudioElement;
   blobUrl: string | null;
+  // From a play's start until its end or its failure.
+  playing: boolean;
+  // The console has gone: the bytes are given back once the play under way is over.
+  gone: boolean;
+}
+
+function revoke(entry: LoadedSound) {
+  if (entry.blobUrl) URL.revokeObjectURL(entry.blobUrl);
+  entry.blobUrl = null;
 }
 
 // Gives up the element's source, and with it the pipeline that plays it.
@@ -44,10 +60,14 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
       audio.preload = 'auto';
       audio.loop = false;
       audio.muted = mutedRef.current;
-      const over = () => release(audio);
+      const entry: LoadedSound = { audio, blobUrl: null, playing: false, gone: false };
+      const over = () => {
+        entry.playing = false;
+        release(audio);
+        if (entry.gone) revoke(entry);
+      };
       audio.addEventListener('ended', over);
       audio.addEventListener('error', over);
-      const entry: LoadedSound = { audio, blobUrl: null };
       loaded[name] = entry;
       fetch(soundAssets[name])
         .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
@@ -62,8 +82,10 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
       gone = true;
       for (const entry of Object.values(loaded)) {
         if (!entry) continue;
+        entry.gone = true;
+        if (entry.playing) continue;
         release(entry.audio);
-        if (entry.blobUrl) URL.revokeObjectURL(entry.blobUrl);
+        revoke(entry);
       }
       sounds.current = {};
     };
@@ -73,21 +95,28 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
     for (const entry of Object.values(sounds.current)) {
       if (!entry) continue;
       entry.audio.muted = muted;
-      if (muted) release(entry.audio);
+      if (muted && !entry.playing) release(entry.audio);
     }
   }, [muted]);
 
   return useCallback((sound: SoundName) => {
     if (mutedRef.current) return;
     const entry = sounds.current[sound];
-    if (!entry?.blobUrl) return;
+    // The same sound asked for again while it plays goes on as it is.
+    if (!entry?.blobUrl || entry.playing) return;
     const { audio } = entry;
     try {
       if (audio.getAttribute('src') !== entry.blobUrl) audio.src = entry.blobUrl;
       audio.currentTime = 0;
-      void audio.play()?.catch(() => release(audio));
+      entry.playing = true;
+      void audio.play()?.catch(() => {
+        entry.playing = false;
+        release(audio);
+        if (entry.gone) revoke(entry);
+      });
     } catch {
       // A failed play is ignored.
+      entry.playing = false;
     }
   }, []);
 }
