@@ -37,7 +37,7 @@ describe('peers that hold requests in the real program', runs, () => {
     updates = await startTricklingUpdateServer({ dir });
     backend = await startSlowPeer({ port: 8000 });
     place = reportHome('vz-held-peers-home-');
-    app = await launchApp({ env: place.env, wrapper: trustingWrapper(updates.ca, dir), timeoutMs: 600_000 });
+    app = await launchApp({ env: place.env, wrapper: trustingWrapper(updates.ca, dir), timeoutMs: 1_500_000 });
     await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"', 60_000);
   });
   after(async () => {
@@ -78,9 +78,10 @@ describe('peers that hold requests in the real program', runs, () => {
     assert.ok(await until(() => backend.trickling() === backendSlots), `${backend.trickling()} slow transfers`);
     // The large ones first, so that those that wait for a slot hold 1 MiB each. Each of their
     // messages carries 1.4 MB of base64 through the bridge, which a busy machine takes minutes
-    // over: the burst is waited for until every request is answered, within a bound that only
-    // ends a hang.
-    const { counts, answered } = await burst(app, { small: 1000, large: 1000, largeBytes: MiB, largeFirst: true, cancelSlow: backendSlots, waitMs: 540_000 });
+    // over (two test runs side by side took more than ten): the burst is waited for until every
+    // request is answered, within a bound that only ends a hang, and the driver's script time-out
+    // outlasts it.
+    const { counts, answered } = await burst(app, { small: 1000, large: 1000, largeBytes: MiB, largeFirst: true, cancelSlow: backendSlots, waitMs: 1_200_000 });
     assert.equal(answered, 2000, JSON.stringify(counts));
     for (const [kind, count] of Object.entries(counts)) {
       assert.ok(kind === 'ok' || /too many requests/.test(kind), `${count} answered with ${kind}`);
