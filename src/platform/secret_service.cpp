@@ -80,7 +80,8 @@ Error take_gerror(GError* error) {
 // Items of the same target that hold another secret (written by another tool with more
 // attributes, or kept in another collection) would make a later lookup return either one: delete
 // them. The stored item is told by its secret, not by its attributes, because a proxy of a
-// just-created item may not have its attributes yet.
+// just-created item may not have its attributes yet. An item whose secret cannot be read (a
+// just-created one may come without it) is kept: it may be the one just stored.
 Status remove_other_copies(GHashTable* attributes, std::string_view secret) {
   GError* error = nullptr;
   SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
@@ -93,14 +94,15 @@ Status remove_other_copies(GHashTable* attributes, std::string_view secret) {
   for (GList* it = items; it != nullptr && result.ok(); it = it->next) {
     SecretItem* item = SECRET_ITEM(it->data);
     SecretValue* value = secret_item_get_secret(item);
-    bool same = false;
-    if (value != nullptr) {
-      gsize length = 0;
-      const gchar* bytes = secret_value_get(value, &length);
-      same = length == secret.size() &&
-             (length == 0 || std::memcmp(bytes, secret.data(), length) == 0);
-      secret_value_unref(value);
+    if (value == nullptr && secret_item_load_secret_sync(item, nullptr, nullptr)) {
+      value = secret_item_get_secret(item);
     }
+    if (value == nullptr) continue;
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    const bool same =
+        length == secret.size() && (length == 0 || std::memcmp(bytes, secret.data(), length) == 0);
+    secret_value_unref(value);
     if (!same && !secret_item_delete_sync(item, nullptr, &error)) result = take_gerror(error);
   }
   g_list_free_full(items, g_object_unref);
