@@ -77,7 +77,8 @@ function request(base, method, path, body) {
 }
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const hangMs = 120_000;
+// How long a wait for the program's screens and windows lasts before it is called a hang.
+export const hangMs = 120_000;
 
 // Starts the program under a fresh driver. `env` is added to this process's environment;
 // `wrapper` (a command and its arguments) runs the driver, which it must exec in its own process.

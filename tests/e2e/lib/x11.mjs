@@ -2,6 +2,7 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { hangMs } from './app.mjs';
 
 const run = promisify(execFile);
 
@@ -33,7 +34,7 @@ export async function windowsByPid(name) {
 // Waits until `count` windows are named `name`; as the program's waits (lib/app.mjs), it gives up
 // only once a hang is plain, however short `timeoutMs`, since a busy machine is slow to map one.
 export async function waitForWindows(name, count, timeoutMs = 20000) {
-  const until = Date.now() + Math.max(timeoutMs, 120_000);
+  const until = Date.now() + Math.max(timeoutMs, hangMs);
   for (;;) {
     const ids = await windowsNamed(name);
     if (ids.length >= count) return ids;

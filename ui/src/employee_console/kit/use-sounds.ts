@@ -47,13 +47,19 @@ function release(audio: HTMLAudioElement) {
   audio.load();
 }
 
+// A play has ended or failed: its source goes, and its bytes too once the console has gone.
+function playOver(entry: LoadedSound) {
+  entry.playing = false;
+  release(entry.audio);
+  if (entry.gone) revoke(entry);
+}
+
 export function useSounds(muted: boolean): (sound: SoundName) => void {
   const sounds = useRef<Partial<Record<SoundName, LoadedSound>>>({});
   const mutedRef = useRef(muted);
   mutedRef.current = muted;
 
   useEffect(() => {
-    let gone = false;
     const loaded = sounds.current;
     for (const name of Object.keys(soundAssets) as SoundName[]) {
       const audio = new Audio();
@@ -61,31 +67,25 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
       audio.loop = false;
       audio.muted = mutedRef.current;
       const entry: LoadedSound = { audio, blobUrl: null, playing: false, gone: false };
-      const over = () => {
-        entry.playing = false;
-        release(audio);
-        if (entry.gone) revoke(entry);
-      };
+      const over = () => playOver(entry);
       audio.addEventListener('ended', over);
       audio.addEventListener('error', over);
       loaded[name] = entry;
       fetch(soundAssets[name])
         .then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
         .then((blob) => {
-          if (!gone) entry.blobUrl = URL.createObjectURL(blob);
+          if (!entry.gone) entry.blobUrl = URL.createObjectURL(blob);
         })
         .catch(() => {
           // A sound that cannot be loaded stays silent; nothing else depends on it.
         });
     }
     return () => {
-      gone = true;
       for (const entry of Object.values(loaded)) {
         if (!entry) continue;
         entry.gone = true;
-        if (entry.playing) continue;
-        release(entry.audio);
-        revoke(entry);
+        // A play under way gives everything back at its end.
+        if (!entry.playing) playOver(entry);
       }
       sounds.current = {};
     };
@@ -109,11 +109,7 @@ export function useSounds(muted: boolean): (sound: SoundName) => void {
       if (audio.getAttribute('src') !== entry.blobUrl) audio.src = entry.blobUrl;
       audio.currentTime = 0;
       entry.playing = true;
-      void audio.play()?.catch(() => {
-        entry.playing = false;
-        release(audio);
-        if (entry.gone) revoke(entry);
-      });
+      void audio.play()?.catch(() => playOver(entry));
     } catch {
       // A failed play is ignored.
       entry.playing = false;
