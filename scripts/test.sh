@@ -40,6 +40,7 @@ export VZ_FUZZ_SECONDS="$fuzz_seconds"
 export VZ_REQUIRE_TEST_TOOLS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/cpp/lsan.supp:print_suppressions=0}
 
 logs=build/test-logs
 rm -rf "$logs" && mkdir -p "$logs"
