@@ -4,6 +4,8 @@
 
 #include <gio/gio.h>
 
+// The calls on items by their paths are in the part of the API marked as subject to change.
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <cstring>
@@ -79,33 +81,45 @@ Error take_gerror(GError* error) {
 
 // Items of the same target that hold another secret (written by another tool with more
 // attributes, or kept in another collection) would make a later lookup return either one: delete
-// them. The stored item is told by its secret, not by its attributes, because a proxy of a
-// just-created item may not have its attributes yet. An item whose secret cannot be read (a
-// just-created one may come without it) is kept: it may be the one just stored.
+// them. The stored item is told by its secret, not by its attributes, because a just-created item
+// may not show its attributes yet. The items are taken by their paths, one at a time: an item
+// whose secret cannot be read (a just-created one may come without it, a locked one never has
+// it) is kept, as it may be the one just stored, and one that has gone since the search (the
+// keyring replaces items on its own) is already what this wants.
+bool is_gone(const GError* error) {
+  return g_error_matches(error, SECRET_ERROR, SECRET_ERROR_NO_SUCH_OBJECT) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
+         g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+}
+
 Status remove_other_copies(GHashTable* attributes, std::string_view secret) {
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
   if (service == nullptr) return take_gerror(error);
-  GList* items = secret_service_search_sync(
-      service, nullptr, attributes,
-      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
-      &error);
-  Status result = error == nullptr ? ok_status() : Status(take_gerror(error));
-  for (GList* it = items; it != nullptr && result.ok(); it = it->next) {
-    SecretItem* item = SECRET_ITEM(it->data);
-    SecretValue* value = secret_item_get_secret(item);
-    if (value == nullptr && secret_item_load_secret_sync(item, nullptr, nullptr)) {
-      value = secret_item_get_secret(item);
-    }
+  gchar** unlocked = nullptr;
+  Status result = ok_status();
+  if (!secret_service_search_for_dbus_paths_sync(service, nullptr, attributes, nullptr, &unlocked,
+                                                 nullptr, &error)) {
+    result = take_gerror(error);
+  }
+  for (gchar** path = unlocked; path != nullptr && *path != nullptr && result.ok(); ++path) {
+    SecretValue* value =
+        secret_service_get_secret_for_dbus_path_sync(service, *path, nullptr, nullptr);
     if (value == nullptr) continue;
     gsize length = 0;
     const gchar* bytes = secret_value_get(value, &length);
     const bool same =
         length == secret.size() && (length == 0 || std::memcmp(bytes, secret.data(), length) == 0);
     secret_value_unref(value);
-    if (!same && !secret_item_delete_sync(item, nullptr, &error)) result = take_gerror(error);
+    if (same || secret_service_delete_item_dbus_path_sync(service, *path, nullptr, &error))
+      continue;
+    if (is_gone(error)) {
+      g_clear_error(&error);
+    } else {
+      result = take_gerror(error);
+    }
   }
-  g_list_free_full(items, g_object_unref);
+  g_strfreev(unlocked);
   g_object_unref(service);
   return result;
 }
