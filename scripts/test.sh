@@ -6,10 +6,11 @@
 # The end-to-end files need only the program and the browser tests' build of the UI, so they
 # start as soon as those two are there and run side by side (scripts/e2e.mjs, each file in an
 # environment of its own; VZ_E2E_JOBS=1 runs them one at a time). Beside them, at a lower
-# priority (they mostly wait on the program, the builds want every processor they can get), runs
-# the rest: the benchmarks, the sanitizer and fuzz builds, the C++ tests, the fuzz targets side by
-# side and the UI's unit tests, with the UI's lint. Each of those runs writes a log of its own in
-# build/test-logs/, shown in one piece when it ends; the end-to-end files print as they end.
+# priority (they mostly wait on the program, the builds want every processor they can get), run
+# the rest: the UI's unit tests and lint from the start, and the benchmarks, the sanitizer and
+# fuzz builds, the C++ tests and the fuzz targets side by side. Each of those runs writes a log of
+# its own in build/test-logs/, shown in one piece when it ends; the end-to-end files print as they
+# end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -95,9 +96,14 @@ ui_build() {
   step "the UI build of the browser tests"
   node --input-type=module -e 'import { builtUi } from "./tests/e2e/lib/ui-build.mjs"; builtUi();'
 }
-export -f ui_lint ui_build
+ui_unit() {
+  step "the UI unit tests"
+  cd ui && npx vitest run
+}
+export -f ui_lint ui_build ui_unit
 in_background ui-lint 10 bash -euo pipefail -c ui_lint
 in_background ui-build 0 bash -euo pipefail -c ui_build
+in_background ui-unit 10 scripts/with-test-env.sh bash -euo pipefail -c ui_unit
 
 step "building the program (automation build)"
 # The automation build accepts update packages signed by a key of its own, made here once and
@@ -113,18 +119,19 @@ cmake -S . -B build/test-app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_ENA
 # The program alone first: the end-to-end files wait on nothing else of this build.
 cmake --build build/test-app -j "$jobs" --target veraro-zuzova
 
-# Everything but the end-to-end files, beside them.
-cpp_and_unit() {
+# The C++ side, beside the end-to-end files.
+cpp_tests() {
   step "building the benchmarks"
   cmake --build build/test-app -j "$jobs"
   # One build under ASan + UBSan serves the C++ tests and the fuzz targets: the logic is built
-  # once, with the fuzzers' coverage, and both link it.
+  # once, with the fuzzers' coverage, and both link it. Eight sources make one translation unit,
+  # so that the headers they share are compiled once for the eight: a third of the build's time.
   step "building the C++ tests and the fuzz targets (clang, ASan + UBSan, libFuzzer)"
   cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DVZ_SANITIZE=ON -DVZ_BUILD_FUZZERS=ON -DVZ_BUILD_APP=OFF \
-    -DVZ_BUILD_TESTS=ON >/dev/null
+    -DVZ_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
   cmake --build "$sanitized" -j "$jobs"
-  scripts/with-test-env.sh bash -euo pipefail -c cpp_and_unit_tests
+  scripts/with-test-env.sh bash -euo pipefail -c run_cpp_tests
 }
 # Each test program runs its cases in one process, so ctest counts programs: the number of cases
 # comes from gtest's summaries in ctest's log, plus the configure checks (a process each).
@@ -138,30 +145,20 @@ cpp_case_count() {
   echo "== C++ test cases: $((ran + checks)) run ($ran in the test programs, $passed of them" \
     "passed; $checks configure checks)"
 }
-cpp_and_unit_tests() {
+run_cpp_tests() {
   step "C++ tests"
   local cpp_status=0
   ctest --test-dir "$sanitized" --output-on-failure -L unit -j "$jobs" || cpp_status=$?
   cpp_case_count
   [ "$cpp_status" -eq 0 ]
-  # The fuzz targets run for a set time however busy the machine is: the UI's unit tests run
-  # beside them, and the fuzz targets' lines are shown after the unit tests'.
-  step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side) and the UI unit tests"
-  local fuzz_status=0 unit_status=0
-  ctest --test-dir "$sanitized" --output-on-failure -L fuzz -j "$jobs" >"$logs/fuzz.log" 2>&1 &
-  local fuzz_pid=$!
-  (cd ui && npx vitest run) || unit_status=$?
-  wait "$fuzz_pid" || fuzz_status=$?
-  step "the fuzz targets' lines"
-  cat "$logs/fuzz.log"
-  [ "$unit_status" -eq 0 ] || echo "== the UI unit tests FAILED (exit $unit_status)"
-  [ "$fuzz_status" -eq 0 ] || echo "== the fuzz targets FAILED (exit $fuzz_status)"
-  [ "$unit_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
+  # The fuzz targets run for a set time however busy the machine is.
+  step "fuzz targets ($VZ_FUZZ_SECONDS s each, side by side)"
+  ctest --test-dir "$sanitized" --output-on-failure -L fuzz -j "$jobs"
 }
 sanitized=build/test-sanitize
 export jobs logs sanitized
-export -f cpp_and_unit cpp_and_unit_tests cpp_case_count
-in_background cpp-and-unit 10 bash -euo pipefail -c cpp_and_unit
+export -f cpp_tests run_cpp_tests cpp_case_count
+in_background cpp 10 bash -euo pipefail -c cpp_tests
 
 finish ui-build
 if [[ " ${failed[*]} " == *" ui-build "* ]]; then
@@ -175,7 +172,8 @@ else
   wait "$e2e_pid" || failed+=(end-to-end)
 fi
 
-finish cpp-and-unit
+finish cpp
+finish ui-unit
 finish ui-lint
 step "done"
 if [ "${#failed[@]}" -gt 0 ]; then

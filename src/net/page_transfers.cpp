@@ -9,7 +9,7 @@ namespace vz {
 namespace {
 
 // A request body of this size or more is worth a trim of the allocator when it goes.
-constexpr std::size_t kTrimAfterBytes = 1u << 20;
+constexpr std::size_t kTrimAfterRequestBytes = 1u << 20;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void PageTransfers::start(std::string name, TransferScope scope, HttpRequest req
   entry.request = std::move(request);
   entry.allow = std::move(allow);
   entry.done = std::move(done);
-  entry.large = entry.request.body.size() >= kTrimAfterBytes;
+  entry.large = entry.request.body.size() >= kTrimAfterRequestBytes;
   if (!entry.name.empty()) by_name_.emplace(entry.name, key);
   if (own.running < own.slots) {
     ++own.running;

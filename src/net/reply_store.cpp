@@ -10,7 +10,7 @@ namespace vz {
 namespace {
 
 // A body of this size or more is worth a trim of the allocator when it goes.
-constexpr std::size_t kTrimAfterBytes = 1u << 20;
+constexpr std::size_t kTrimAfterReplyBytes = 1u << 20;
 
 std::string random_name() {
   unsigned char bytes[16];
@@ -21,7 +21,7 @@ std::string random_name() {
 }  // namespace
 
 void release_body(HeldBody body) {
-  const bool large = body.bytes.capacity() >= kTrimAfterBytes;
+  const bool large = body.bytes.capacity() >= kTrimAfterReplyBytes;
   std::string().swap(body.bytes);
   body.share.reset();
   if (large) runtime::trim_memory_soon();

@@ -29,13 +29,14 @@ void draw_panels(std::string& content, const HrReportPayload& payload) {
   }
 }
 
-struct Column {
+struct HrColumn {
   std::string_view heading;
   float x;
 };
 
-constexpr Column kColumns[] = {{"ID", 36},       {"Employee", 78}, {"Role", 270}, {"Worked", 468},
-                               {"Missing", 555}, {"Idle", 642},    {"Prod", 728}};
+constexpr HrColumn kHrColumns[] = {{"ID", 36},      {"Employee", 78}, {"Role", 270},
+                                   {"Worked", 468}, {"Missing", 555}, {"Idle", 642},
+                                   {"Prod", 728}};
 
 void draw_row(std::string& content, const ReportEmployee& employee, std::size_t j, float top) {
   const float b = top - 24.0f - 23.0f * static_cast<float>(j);
@@ -56,7 +57,7 @@ void draw_row(std::string& content, const ReportEmployee& employee, std::size_t 
 void draw_table(std::string& content, const ReportEmployee* rows, std::size_t count, float top) {
   pdf_draw_text(content, PdfFont::F2, 12, 28, top + 20, palette::purple, "Employee Progress Table");
   pdf_fill_rect(content, 28, top - 2, 786, 18, palette::navy);
-  for (const Column& column : kColumns) {
+  for (const HrColumn& column : kHrColumns) {
     pdf_draw_text(content, PdfFont::F2, 7, column.x, top + 4, palette::pale, column.heading);
   }
   for (std::size_t j = 0; j < count; ++j) draw_row(content, rows[j], j, top);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "call_recorder.h"
 #include "commands/dispatch.h"
@@ -140,15 +141,24 @@ TEST_F(RealKeyring, ConnectorCredentialRoundTrip) {
   EXPECT_EQ(call("load_biometric_connector_credential").text, "null");
 }
 
-// How many keyring items carry the target, locked or not.
+// How many keyring items carry the target, locked or not; -1, with what secret-tool wrote, when
+// its search failed (so that a failed search is never taken for an empty keyring).
 int item_count(const std::string& target) {
   const std::string command =
-      "secret-tool search --all target '" + target + "' 2>/dev/null | grep -c '^\\['";
+      "secret-tool search --all target '" + target + "' 2>&1; echo \"exit status $?\"";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
-  int count = -1;
-  if (std::fscanf(pipe, "%d", &count) != 1) count = -1;
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   ::pclose(pipe);
+  if (output.find("exit status 0\n") == std::string::npos) {
+    ADD_FAILURE() << "secret-tool search failed:\n" << output;
+    return -1;
+  }
+  int count = 0;
+  for (std::size_t at = 0; (at = output.find("\n[", at)) != std::string::npos; ++at) ++count;
+  if (output.rfind("[", 0) == 0) ++count;
   return count;
 }
 

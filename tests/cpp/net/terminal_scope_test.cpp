@@ -13,12 +13,12 @@ namespace {
 
 using testing::LocalHttpServer;
 
-struct UrlCase {
+struct TerminalUrlCase {
   std::string url;
   bool allowed;
 };
 
-class ConfiguredTerminalScope : public ::testing::TestWithParam<UrlCase> {};
+class ConfiguredTerminalScope : public ::testing::TestWithParam<TerminalUrlCase> {};
 
 TEST_P(ConfiguredTerminalScope, AdmitsOnlyTheLoopbackOnPort81) {
   const AllowList scope(app_config().http_terminal);
@@ -28,36 +28,44 @@ TEST_P(ConfiguredTerminalScope, AdmitsOnlyTheLoopbackOnPort81) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfiguredTerminalScope,
     ::testing::Values(
-        UrlCase{"http://127.0.0.1:81/iclock/api/terminals/?page=1&limit=100", true},
-        UrlCase{"http://localhost:81/personnel/api/employees/", true},
-        UrlCase{"http://127.0.0.1:81/", true},
+        TerminalUrlCase{"http://127.0.0.1:81/iclock/api/terminals/?page=1&limit=100", true},
+        TerminalUrlCase{"http://localhost:81/personnel/api/employees/", true},
+        TerminalUrlCase{"http://127.0.0.1:81/", true},
         // the same addresses as the parser writes them
-        UrlCase{"HTTP://LOCALHOST:81/x", true}, UrlCase{"http://0177.0.0.1:81/x", true},
-        UrlCase{"http://127.1:81/x", true}, UrlCase{"http://0x7f000001:81/x", true},
-        UrlCase{"http://127.0.0.1:081/x", true},
+        TerminalUrlCase{"HTTP://LOCALHOST:81/x", true},
+        TerminalUrlCase{"http://0177.0.0.1:81/x", true}, TerminalUrlCase{"http://127.1:81/x", true},
+        TerminalUrlCase{"http://0x7f000001:81/x", true},
+        TerminalUrlCase{"http://127.0.0.1:081/x", true},
         // a backslash or "@" in the path is not before it
-        UrlCase{"http://127.0.0.1:81/a\\b@c", true},
+        TerminalUrlCase{"http://127.0.0.1:81/a\\b@c", true},
         // user "127.0.0.1" (or "localhost") with password "81\" on localhost:8000, the backend
-        UrlCase{"http://127.0.0.1:81\\@localhost:8000/iclock/api/terminals/", false},
-        UrlCase{"http://localhost:81\\@localhost:8000/iclock/api/terminals/", false},
-        UrlCase{"http://127.0.0.1:81\\\\@localhost:8000/iclock/api/terminals/", false},
+        TerminalUrlCase{"http://127.0.0.1:81\\@localhost:8000/iclock/api/terminals/", false},
+        TerminalUrlCase{"http://localhost:81\\@localhost:8000/iclock/api/terminals/", false},
+        TerminalUrlCase{"http://127.0.0.1:81\\\\@localhost:8000/iclock/api/terminals/", false},
         // user information in front of an allowed address, and look-alikes
-        UrlCase{"http://user:secret@127.0.0.1:81/x", false},
-        UrlCase{"http://localhost:8000@127.0.0.1:81/x", false},
-        UrlCase{"http://@127.0.0.1:81/x", false},
-        UrlCase{"http://127.0.0.1:81@localhost:8000/", false},
-        UrlCase{"http:\\\\127.0.0.1:81\\x", false}, UrlCase{" http://127.0.0.1:81/x", false},
-        UrlCase{"http://127.0.0.1:81\t/x", false}, UrlCase{"http://127.0.0.1 :81/x", false},
-        UrlCase{std::string("http://127.0.0.1:81\0/x", 22), false},
-        UrlCase{"http://127.0.0.1:81\x7f/x", false},
+        TerminalUrlCase{"http://user:secret@127.0.0.1:81/x", false},
+        TerminalUrlCase{"http://localhost:8000@127.0.0.1:81/x", false},
+        TerminalUrlCase{"http://@127.0.0.1:81/x", false},
+        TerminalUrlCase{"http://127.0.0.1:81@localhost:8000/", false},
+        TerminalUrlCase{"http:\\\\127.0.0.1:81\\x", false},
+        TerminalUrlCase{" http://127.0.0.1:81/x", false},
+        TerminalUrlCase{"http://127.0.0.1:81\t/x", false},
+        TerminalUrlCase{"http://127.0.0.1 :81/x", false},
+        TerminalUrlCase{std::string("http://127.0.0.1:81\0/x", 22), false},
+        TerminalUrlCase{"http://127.0.0.1:81\x7f/x", false},
         // other schemes and ports, the backend's origin, other hosts
-        UrlCase{"https://127.0.0.1:81/x", false}, UrlCase{"http://127.0.0.1/x", false},
-        UrlCase{"http://127.0.0.1:8081/x", false}, UrlCase{"http://localhost:8000/x", false},
-        UrlCase{"http://127.0.0.2:81/x", false}, UrlCase{"http://localhost.:81/x", false},
-        UrlCase{"http://127.0.0.1.:81/x", false}, UrlCase{"http://localhost.evil.test:81/x", false},
-        UrlCase{"http://[::1]:81/x", false}, UrlCase{"http://[::ffff:127.0.0.1]:81/x", false},
-        UrlCase{"ftp://127.0.0.1:81/x", false}, UrlCase{"127.0.0.1:81/x", false},
-        UrlCase{"", false}));
+        TerminalUrlCase{"https://127.0.0.1:81/x", false},
+        TerminalUrlCase{"http://127.0.0.1/x", false},
+        TerminalUrlCase{"http://127.0.0.1:8081/x", false},
+        TerminalUrlCase{"http://localhost:8000/x", false},
+        TerminalUrlCase{"http://127.0.0.2:81/x", false},
+        TerminalUrlCase{"http://localhost.:81/x", false},
+        TerminalUrlCase{"http://127.0.0.1.:81/x", false},
+        TerminalUrlCase{"http://localhost.evil.test:81/x", false},
+        TerminalUrlCase{"http://[::1]:81/x", false},
+        TerminalUrlCase{"http://[::ffff:127.0.0.1]:81/x", false},
+        TerminalUrlCase{"ftp://127.0.0.1:81/x", false}, TerminalUrlCase{"127.0.0.1:81/x", false},
+        TerminalUrlCase{"", false}));
 
 struct TokenCase {
   std::string value;

@@ -12,11 +12,11 @@ namespace {
 
 using namespace testing_support;
 
-const std::string kExecutable = std::string(
-                                    "\x7f"
-                                    "ELF\x02\x01\x01",
-                                    7) +
-                                std::string(300, '\x5a');
+const std::string kSmallExecutable = std::string(
+                                         "\x7f"
+                                         "ELF\x02\x01\x01",
+                                         7) +
+                                     std::string(300, '\x5a');
 
 class Package : public testing::Test {
  protected:
@@ -47,20 +47,20 @@ TEST_F(Package, FindsTheExecutable) {
     std::string package;
   };
   const Case cases[] = {
-      {"the executable itself", kExecutable},
-      {"a .tar.gz", archive({{"README", "notes"}, {"veraro-zuzova", kExecutable}}, "-czf")},
-      {"a plain .tar", archive({{"veraro-zuzova", kExecutable}}, "-cf")},
+      {"the executable itself", kSmallExecutable},
+      {"a .tar.gz", archive({{"README", "notes"}, {"veraro-zuzova", kSmallExecutable}}, "-czf")},
+      {"a plain .tar", archive({{"veraro-zuzova", kSmallExecutable}}, "-cf")},
   };
   for (const auto& c : cases) {
     auto executable = extract_executable(c.package, "veraro-zuzova");
     ASSERT_TRUE(executable) << c.name << ": " << executable.error();
-    EXPECT_EQ(*executable, kExecutable) << c.name;
+    EXPECT_EQ(*executable, kSmallExecutable) << c.name;
   }
 }
 
 TEST_F(Package, RefusesPackagesWithoutAnExecutable) {
   VZ_NEEDS(have_program("tar"), "tar");
-  std::string truncated = archive({{"veraro-zuzova", kExecutable}}, "-czf");
+  std::string truncated = archive({{"veraro-zuzova", kSmallExecutable}}, "-czf");
   truncated.resize(truncated.size() / 2);
   struct Case {
     const char* name;
@@ -69,7 +69,7 @@ TEST_F(Package, RefusesPackagesWithoutAnExecutable) {
   };
   const Case cases[] = {
       {"a script", "#!/bin/sh\necho hi\n", "neither an executable"},
-      {"an archive without it", archive({{"other", kExecutable}}, "-czf"),
+      {"an archive without it", archive({{"other", kSmallExecutable}}, "-czf"),
        "no file named veraro-zuzova"},
       {"an archive holding a script under the name",
        archive({{"veraro-zuzova", "#!/bin/sh\n"}}, "-czf"), "not an executable"},
@@ -87,8 +87,8 @@ TEST_F(Package, InstallReplacesTheExecutableAndKeepsItsMode) {
   const auto target = dir_ / "veraro-zuzova";
   write_file(target, "old");
   ASSERT_EQ(chmod(target.c_str(), 0750), 0);
-  ASSERT_TRUE(install_executable(kExecutable, target));
-  EXPECT_EQ(read_file(target), kExecutable);
+  ASSERT_TRUE(install_executable(kSmallExecutable, target));
+  EXPECT_EQ(read_file(target), kSmallExecutable);
   struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0750u);
@@ -101,7 +101,7 @@ TEST_F(Package, AFailedInstallLeavesTheOldExecutable) {
   const auto target = dir_ / "veraro-zuzova";
   write_file(target, "old");
   ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
-  auto status = install_executable(kExecutable, target);
+  auto status = install_executable(kSmallExecutable, target);
   chmod(dir_.c_str(), 0700);
   ASSERT_FALSE(status);
   EXPECT_NE(status.error().find("Unable to install update: "), std::string::npos);
@@ -112,7 +112,7 @@ TEST_F(Package, AFailedRenameLeavesNoTemporaryFile) {
   // A folder in the target's place cannot be replaced by a file.
   const auto target = dir_ / "veraro-zuzova";
   std::filesystem::create_directories(target / "inside");
-  auto status = install_executable(kExecutable, target);
+  auto status = install_executable(kSmallExecutable, target);
   ASSERT_FALSE(status);
   EXPECT_TRUE(std::filesystem::is_directory(target));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);

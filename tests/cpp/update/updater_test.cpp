@@ -23,7 +23,7 @@ std::string executable_of(const std::string& version) {
              7) +
          std::string(70'000, 'n') + "VZ-RELEASE-VERSION=" + version + '\0';
 }
-const std::string kExecutable = executable_of("0.3.0");
+const std::string kOfferedExecutable = executable_of("0.3.0");
 
 // Serves fixed responses by URL; bodies are handed to on_data in chunks of `chunk` bytes.
 struct FakeServer {
@@ -100,7 +100,7 @@ TEST_F(Updater, OffersOnlyANewerRelease) {
     std::string body;
     std::optional<std::string> offered;  // nullopt: no update
   };
-  const std::string sig = signature_of(kExecutable);
+  const std::string sig = signature_of(kOfferedExecutable);
   const Case cases[] = {
       {"newer", 200, manifest("0.3.0", kPackageUrl, sig), "0.3.0"},
       {"newer with a v", 200, manifest("v0.2.1", kPackageUrl, sig), "v0.2.1"},
@@ -133,7 +133,7 @@ TEST_F(Updater, CheckFailures) {
     std::string body;
     const char* error;
   };
-  const std::string sig = signature_of(kExecutable);
+  const std::string sig = signature_of(kOfferedExecutable);
   const Case cases[] = {
       {"a plain-http endpoint",
        {"http://updates.example.test/latest.json"},
@@ -188,29 +188,29 @@ TEST_F(Updater, CheckFailures) {
 
 TEST_F(Updater, TriesTheNextEndpointWhenOneIsUnreachable) {
   settings_.endpoints = {"https://down.test/latest.json", kEndpoint};
-  server_.serve(kEndpoint, 200, manifest("0.3.0", kPackageUrl, signature_of(kExecutable)));
+  server_.serve(kEndpoint, 200, manifest("0.3.0", kPackageUrl, signature_of(kOfferedExecutable)));
   auto found = check_now(settings_, server_.fetch());
   ASSERT_TRUE(found && found->has_value());
   EXPECT_EQ(server_.fetched.size(), 2u);
 }
 
 TEST_F(Updater, DownloadReportsEachChunkAndVerifiesBeforeGivingTheExecutable) {
-  AvailableUpdate update{"0.3.0", "0.2.0", "", "", kPackageUrl, signature_of(kExecutable)};
-  server_.serve(kPackageUrl, 200, kExecutable);
+  AvailableUpdate update{"0.3.0", "0.2.0", "", "", kPackageUrl, signature_of(kOfferedExecutable)};
+  server_.serve(kPackageUrl, 200, kOfferedExecutable);
   std::vector<Json> events;
   auto executable =
       download_now(update, settings_, server_.fetch(), [&](const Json& e) { events.push_back(e); });
   ASSERT_TRUE(executable) << executable.error();
-  EXPECT_EQ(*executable, kExecutable);
+  EXPECT_EQ(*executable, kOfferedExecutable);
   std::vector<std::string> seen;
   for (const auto& e : events) seen.push_back(e.dump());
-  const std::string length = std::to_string(kExecutable.size());
+  const std::string length = std::to_string(kOfferedExecutable.size());
   EXPECT_EQ(seen, (std::vector<std::string>{
                       R"({"event":"Started","data":{"contentLength":)" + length + "}}",
                       R"({"event":"Progress","data":{"chunkLength":32768}})",
                       R"({"event":"Progress","data":{"chunkLength":32768}})",
                       R"({"event":"Progress","data":{"chunkLength":)" +
-                          std::to_string(kExecutable.size() - 65536) + "}}",
+                          std::to_string(kOfferedExecutable.size() - 65536) + "}}",
                       R"({"event":"Finished"})",
                   }));
 }
@@ -223,18 +223,18 @@ TEST_F(Updater, DownloadRefusals) {
     std::string pubkey;
     const char* error;
   };
-  const std::string good_sig = signature_of(kExecutable);
+  const std::string good_sig = signature_of(kOfferedExecutable);
   const Case cases[] = {
-      {"signed with another key", kExecutable, signature_of(kExecutable, "other"), "",
+      {"signed with another key", kOfferedExecutable, signature_of(kOfferedExecutable, "other"), "",
        "another key"},
-      {"a tampered package", kExecutable + "x", good_sig, "", "does not verify"},
-      {"no key configured", kExecutable, good_sig, "-", "not a minisign public key"},
+      {"a tampered package", kOfferedExecutable + "x", good_sig, "", "does not verify"},
+      {"no key configured", kOfferedExecutable, good_sig, "-", "not a minisign public key"},
       {"a signed script", "#!/bin/sh\n", signature_of("#!/bin/sh\n"), "", "neither an executable"},
       {"an older signed release offered as this one", executable_of("0.1.0"),
        signature_of(executable_of("0.1.0")), "",
        "the update package is release 0.1.0, not the offered 0.3.0"},
-      {"a signed executable without its release version", kExecutable.substr(0, 70'007),
-       signature_of(kExecutable.substr(0, 70'007)), "", "carries no release version"},
+      {"a signed executable without its release version", kOfferedExecutable.substr(0, 70'007),
+       signature_of(kOfferedExecutable.substr(0, 70'007)), "", "carries no release version"},
   };
   for (const auto& c : cases) {
     UpdaterSettings settings = settings_;
