@@ -7,6 +7,7 @@ import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { pollPause } from './poll.mjs';
 import { alive, childrenOf } from './procfs.mjs';
 
 export const appBinary = () => process.env.VZ_APP_BINARY;
@@ -145,7 +146,7 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
     // measures it.
     async waitFor(predicate, waitMs = 10000) {
       const until = Date.now() + Math.max(waitMs, hangMs);
-      for (;;) {
+      for (let look = 0; ; look += 1) {
         let value = null;
         try {
           value = await call('POST', '/execute/sync', { script: `return (${predicate});`, args: [] });
@@ -154,7 +155,7 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
         }
         if (value) return value;
         if (Date.now() > until) throw new Error(`timed out waiting for ${predicate}`);
-        await sleep(50);
+        await sleep(pollPause(look));
       }
     },
     async findElement(css) {
@@ -177,13 +178,13 @@ export async function launchApp({ env = {}, binary = appBinary(), timeoutMs = 30
     // meanwhile: a script would meet the open dialog and the driver would answer it itself.
     async waitForAlert(waitMs = 10000) {
       const until = Date.now() + waitMs;
-      for (;;) {
+      for (let look = 0; ; look += 1) {
         try {
           return await call('GET', '/alert/text');
         } catch (error) {
           if (Date.now() > until) throw error;
         }
-        await sleep(50);
+        await sleep(pollPause(look));
       }
     },
     // What the driver and the program it started wrote to standard error so far.

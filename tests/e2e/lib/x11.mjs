@@ -3,6 +3,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { hangMs } from './app.mjs';
+import { pollPause } from './poll.mjs';
 
 const run = promisify(execFile);
 
@@ -35,11 +36,11 @@ export async function windowsByPid(name) {
 // only once a hang is plain, however short `timeoutMs`, since a busy machine is slow to map one.
 export async function waitForWindows(name, count, timeoutMs = 20000) {
   const until = Date.now() + Math.max(timeoutMs, hangMs);
-  for (;;) {
+  for (let look = 0; ; look += 1) {
     const ids = await windowsNamed(name);
     if (ids.length >= count) return ids;
     if (Date.now() > until) throw new Error(`expected ${count} windows named ${name}, saw ${ids.length}`);
-    await sleep(25);
+    await sleep(pollPause(look));
   }
 }
 
