@@ -5,12 +5,12 @@
 #
 # The end-to-end files need only the program and the browser tests' build of the UI, so they
 # start as soon as those two are there and run side by side (scripts/e2e.mjs, each file in an
-# environment of its own; VZ_E2E_JOBS=1 runs them one at a time). Beside them, at a lower
-# priority (they mostly wait on the program, the builds want every processor they can get), run
-# the rest: the UI's unit tests and lint from the start, and the benchmarks, the sanitizer and
-# fuzz builds, the C++ tests and the fuzz targets side by side. Each of those runs writes a log of
-# its own in build/test-logs/, shown in one piece when it ends; the end-to-end files print as they
-# end.
+# environment of its own; VZ_E2E_JOBS=1 runs them one at a time). Beside them run the rest: the
+# UI's unit tests and lint from the start, then the benchmarks, the sanitizer and fuzz builds, the
+# C++ tests and the fuzz targets side by side. Each of those runs is a session of its own (the
+# kernel's automatic grouping shares the processors evenly between sessions, so their niceness
+# orders only what runs inside each) and writes a log of its own in build/test-logs/, shown in
+# one piece when it ends; the end-to-end files print as they end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
