@@ -86,8 +86,8 @@ Error take_gerror(GError* error) {
 // them. The stored item is told by its secret, not by its attributes, because a just-created item
 // may not show its attributes yet. The items are taken by their paths, one at a time: an item
 // whose secret cannot be read (a just-created one may come without it, a locked one never has
-// it) is kept, as it may be the one just stored, and one that has gone since the search (the
-// keyring replaces items on its own) is already what this wants.
+// it) is kept, as it may be the one just stored, and one that has gone since the search is already
+// what this wants (the daemon answers a path it no longer has with an unknown object or method).
 bool is_gone(const GError* error) {
   return g_error_matches(error, SECRET_ERROR, SECRET_ERROR_NO_SUCH_OBJECT) ||
          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
