@@ -3,10 +3,12 @@
 // unlock prompt, so the tests skip.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "call_recorder.h"
 #include "commands/dispatch.h"
@@ -175,7 +177,15 @@ TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
   const std::string store =
       "printf 'from-secret-tool' | secret-tool store --label=manual target '" + target + "'";
   ASSERT_EQ(std::system(store.c_str()), 0);
-  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("from-secret-tool")");
+  // A busy keyring daemon shows another tool's new item to lookups a moment after that tool has
+  // ended: looked for until it shows, or a hang is plain.
+  std::string loaded;
+  for (int look = 0; look < 200; ++look) {
+    loaded = call("load_biometric_connector_credential").text;
+    if (loaded != "null") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(loaded, R"("from-secret-tool")");
 
   // Saving over items of other tools (one with an extra attribute) leaves the one new item.
   const std::string extra =
