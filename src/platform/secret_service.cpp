@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "common/keyring_gate.h"
@@ -158,26 +157,7 @@ class LibsecretStore final : public SecretStore {
     return copy;
   }
 
-  // A busy keyring daemon may show a new or replaced item to its searches only a moment after it
-  // has answered the store (a lookup right after then finds nothing). A save is done once a
-  // lookup returns what was stored: looked for again over about a second, and stored once more
-  // if it still does not show.
   Status store_now(std::string_view target, std::string_view label, std::string_view secret) {
-    constexpr int kStores = 3;
-    constexpr int kLooks = 8;
-    for (int store = 0; store < kStores; ++store) {
-      if (Status stored = store_once(target, label, secret); !stored.ok()) return stored;
-      for (int look = 0; look < kLooks; ++look) {
-        auto seen = lookup_now(target);
-        if (!seen.ok()) return std::move(seen).take_error();
-        if (seen->has_value() && (*seen)->view() == secret) return ok_status();
-        std::this_thread::sleep_for(std::chrono::milliseconds(25 * (look + 1)));
-      }
-    }
-    return fail("the keyring does not show the saved item");
-  }
-
-  Status store_once(std::string_view target, std::string_view label, std::string_view secret) {
     const std::string name(target);
     const std::string item_label(label);
     // Written with the one attribute and no schema name, the form other keyring tools write, so

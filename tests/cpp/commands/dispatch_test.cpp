@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "call_recorder.h"
+#include "process_lock.h"
 
 namespace vz {
 namespace {
@@ -18,10 +19,16 @@ struct NameCase {
 class DispatchNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DispatchNames, OnlyTheTwentyNamesAreCommands) {
+  // A handled name runs its command, the connector credential's clear on the session's keyring
+  // included: taken in turn with the other test programs that use the keyring's items, and
+  // answered before the turn is given back.
+  const auto keyring = testing::keyring_turn();
   CallRecorder recorder;
   CommandCall call = recorder.call(GetParam().name, Json::object());
   EXPECT_EQ(dispatch_command(call), GetParam().handled) << GetParam().name;
-  if (!GetParam().handled) {
+  if (GetParam().handled) {
+    EXPECT_TRUE(recorder.wait().has_value()) << GetParam().name;
+  } else {
     // An unknown name is left to the framework: nothing answered, the call untouched.
     EXPECT_EQ(recorder.answers(), 0);
     EXPECT_EQ(call.name, GetParam().name);

@@ -3,12 +3,10 @@
 // unlock prompt, so the tests skip.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "call_recorder.h"
 #include "commands/dispatch.h"
@@ -33,8 +31,7 @@ class RealKeyring : public ::testing::Test {
   void SetUp() override {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     VZ_NEEDS(bus != nullptr && *bus != '\0', "a D-Bus session (with-test-env.sh starts one)");
-    // The items are shared by every test process of this session bus.
-    lock_ = std::make_unique<testing::ProcessLock>("keyring", bus);
+    lock_ = testing::keyring_turn();
     app_ = std::make_shared<FakeAppHandle>();
     app_->data_dir = temp_.path() / "data" / "com.rorivovare.verarozuzova";
   }
@@ -177,15 +174,7 @@ TEST_F(RealKeyring, EntriesWrittenByOtherToolsAreRead) {
   const std::string store =
       "printf 'from-secret-tool' | secret-tool store --label=manual target '" + target + "'";
   ASSERT_EQ(std::system(store.c_str()), 0);
-  // A busy keyring daemon shows another tool's new item to lookups a moment after that tool has
-  // ended: looked for until it shows, or a hang is plain.
-  std::string loaded;
-  for (int look = 0; look < 200; ++look) {
-    loaded = call("load_biometric_connector_credential").text;
-    if (loaded != "null") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(loaded, R"("from-secret-tool")");
+  EXPECT_EQ(call("load_biometric_connector_credential").text, R"("from-secret-tool")");
 
   // Saving over items of other tools (one with an extra attribute) leaves the one new item.
   const std::string extra =

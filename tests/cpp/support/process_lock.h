@@ -6,8 +6,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vz::testing {
@@ -31,5 +33,14 @@ class ProcessLock {
  private:
   int fd_ = -1;
 };
+
+// The turn on the keyring items of this session bus, for a test process that calls the real
+// keyring (a save, a clear): the items are shared by every test program run under one bus. None
+// without a session bus, where the keyring is not reached.
+inline std::unique_ptr<ProcessLock> keyring_turn() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus == nullptr || *bus == '\0') return nullptr;
+  return std::make_unique<ProcessLock>("keyring", bus);
+}
 
 }  // namespace vz::testing
