@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { adjustSummary, ignorePunch, restorePunch, revertSummary, saveConnectorSettings, updateMapping } from './actions';
 import { initialSettingsForm } from './settings-form';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { autoUnlockConnector, configAfterSave, needsReauthorization, revokeTrustedComputer, unlockConnector } from './connector';
 import { fakeBackend, fakeIo, fakeTerminal, pagedReply, type BackendRoute, type TerminalHandler } from './testing/fake-io';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { firstAreaId, provisionPendingEmployees } from './provisioning';
 import { fakeBackend, fakeIo, fakeTerminal, pagedReply, type SeenTerminalRequest } from './testing/fake-io';

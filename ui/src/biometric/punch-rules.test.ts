@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { punchStateLabel } from './biometric-text';
 import { derivedPunchStates, punchHistoryRows } from './punch-rules';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // No failure writes a password, token or connector secret into the log or a notice, and no
 // address keeps its user information.
 import { describe, expect, it } from 'vitest';

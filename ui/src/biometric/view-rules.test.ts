@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { biometricShortName, formatBiometricDateTime, formatBiometricTime, httpErrorText, replyDetailText, timeInputValue } from './biometric-text';
 import type { BiometricDailySummary, EmployeeTrackingDay } from './types';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { isCalendarCategory, normalizeHolidayCategory, normalizeHolidayStatus, normalizeHolidayType } from './holidays';
 import { normalizeSeverity } from './severity';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { profileImageUrl, screenshotUserName } from '../kit/profile';
 import { activeApplicationText, applyWindowSample, closeSegment, historyActivityRows, topApps } from './activity-segments';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Runs with TZ=Asia/Colombo: "today" is the organisation's day, 5 h 30 min ahead of UTC, so the
 // cases just after midnight there are still the previous day in UTC.
 import { describe, expect, it } from 'vitest';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { normalizeAttendanceDay } from '../../shared/attendance-records';
 import type { EmployeeRecord } from '../kit/types';

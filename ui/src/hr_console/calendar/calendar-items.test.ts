@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { builtInPublicHolidays } from '../../shared/holidays';
 import type { Holiday } from '../kit/records';

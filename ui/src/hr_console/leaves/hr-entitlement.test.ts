@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The HR console's leave counting: entitlement by joining quarter and first anniversary, the
 // carry-over, casual days across years, short leave per month and medical half days.
 import { describe, expect, it } from 'vitest';

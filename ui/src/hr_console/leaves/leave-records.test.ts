@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Reading the backend's leave days under any of their field names, and grouping them into the
 // ranges of the requests table.
 import { describe, expect, it } from 'vitest';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // The leave balances count short leaves in the organisation's current month. On the first night
 // of a month (00:00 to 05:30 in Colombo) the UTC date is still in the month before.
 import { describe, expect, it } from 'vitest';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { EmployeeRecord } from '../kit/types';
 import { attendanceRecords } from './attendance-history';

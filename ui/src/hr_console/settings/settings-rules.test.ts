@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { companySettingsFrom, emailFormDefaults, emailFormFrom, emailSaveBody, emailSaveRefusal, fieldNumber, policyRefusal, smtpText } from './settings-rules';
 

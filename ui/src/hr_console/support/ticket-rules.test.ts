@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { SupportTicket } from '../kit/records';
 import { filterTickets, ticketCreatedText, updatedTicket } from './ticket-rules';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Where the category chart puts its bars, points and ticks.
 import { describe, expect, it } from 'vitest';
 import { chartLayout, roundedBar, valueAxisDomain } from './chart-layout';
