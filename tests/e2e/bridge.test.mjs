@@ -221,14 +221,28 @@ test("WebKit's data stays in the application data folder", async () => {
   assert.ok(!cache.includes('veraro-zuzova'), cache.join(', '));
 });
 
-// Every path below `dir`, links left out, with its mode.
+// What `read` gives, or undefined when its path has gone.
+function ifThere(read) {
+  try {
+    return read();
+  } catch (error) {
+    if (error.code === 'ENOENT') return undefined;
+    throw error;
+  }
+}
+
+// Every path below `dir`, links left out, with its mode. WebKit's helper processes may still be
+// ending when the program has: a file they remove while the walk goes (SQLite's journal) is left
+// out, as one that has gone by the next start is below.
 function modesBelow(dir) {
   const found = [];
   const walk = (at) => {
-    for (const entry of readdirSync(at, { withFileTypes: true })) {
+    for (const entry of ifThere(() => readdirSync(at, { withFileTypes: true })) ?? []) {
       const path = join(at, entry.name);
       if (entry.isSymbolicLink()) continue;
-      found.push({ path, folder: entry.isDirectory(), mode: statSync(path).mode & 0o777 });
+      const stat = ifThere(() => statSync(path));
+      if (stat === undefined) continue;
+      found.push({ path, folder: entry.isDirectory(), mode: stat.mode & 0o777 });
       if (entry.isDirectory()) walk(path);
     }
   };
@@ -251,8 +265,9 @@ test("WebKit's data and cache are the user's alone, and what it made is owner-on
   app = await launchApp({ env });
   await app.waitFor('window.__VZ_HOST__ && document.readyState === "complete"');
   for (const { path, folder } of made) {
-    if (!existsSync(path)) continue;
-    assert.equal(statSync(path).mode & 0o777, folder ? 0o700 : 0o600, path);
+    const stat = ifThere(() => statSync(path));
+    if (stat === undefined) continue;
+    assert.equal(stat.mode & 0o777, folder ? 0o700 : 0o600, path);
   }
 });
 
