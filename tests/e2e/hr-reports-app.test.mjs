@@ -34,6 +34,10 @@ describe('the saved-report road in the real program', { skip: !process.env.VZ_AP
   });
 
   it('saves both reports into Downloads with the served employees and figures', async () => {
+    // Today's open sessions grow with the fake's clock: held still, the history the report was
+    // made from and the one this test reads after it are the same, however long the save takes.
+    const servedAt = Date.now();
+    backend.state.now = () => servedAt;
     await signInHr(app);
     await openReportsTab(app);
 
