@@ -26,7 +26,7 @@ PACKAGES=(
   # the platform's floor beside the cost benchmarks: a bare WebKitGTK window from Python; the
   # benchmarks' redraw tracer (the X server's DAMAGE reports) is built with libXdamage
   python3-gi gir1.2-webkit2-4.1 libx11-dev libxdamage-dev
-  chromium fonts-dejavu-core
+  chromium-headless-shell fonts-dejavu-core
 )
 
 # Another package manager (automatic updates, a software centre) may hold apt's locks for a while:

@@ -1,6 +1,9 @@
-// Browser tests of the built UI: Debian's Chromium through playwright-core, with a stand-in for
-// the desktop host's bridge. Every command call is answered in this process: the HTTP plugin's
-// fetch is made against the fake backend, the other commands by handlers a test can replace.
+// Browser tests of the built UI: Debian's Chromium headless shell through playwright-core, with a
+// stand-in for the desktop host's bridge. The headless shell is Chromium's Blink and V8 without
+// the browser's own window and interface: about half the processor time of the full browser in
+// headless mode for the same tests. Every command call is answered in this process: the HTTP
+// plugin's fetch is made against the fake backend, the other commands by handlers a test can
+// replace.
 import { chromium } from 'playwright-core';
 import { builtUi, placeholderApiBaseUrl } from './ui-build.mjs';
 import { serveFolder } from './static-server.mjs';
@@ -15,7 +18,7 @@ const chromiumArgs = [
 ];
 
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumArgs });
+  return chromium.launch({ executablePath: '/usr/bin/chromium-headless-shell', headless: true, args: chromiumArgs });
 }
 
 // The page side of the bridge: window.__VZ_HOST__ forwards to the binding __vzInvoke.
