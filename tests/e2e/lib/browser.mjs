@@ -4,6 +4,8 @@
 // headless mode for the same tests. Every command call is answered in this process: the HTTP
 // plugin's fetch is made against the fake backend, the other commands by handlers a test can
 // replace.
+import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { builtUi, placeholderApiBaseUrl } from './ui-build.mjs';
 import { serveFolder } from './static-server.mjs';
@@ -17,8 +19,19 @@ const chromiumArgs = [
   '--no-first-run',
 ];
 
+// VZ_CHROMIUM names the headless shell where it is not on PATH (Debian's package puts it in
+// /usr/bin).
+function headlessShell() {
+  if (process.env.VZ_CHROMIUM) return process.env.VZ_CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    const file = path.join(dir, 'chromium-headless-shell');
+    if (dir && existsSync(file)) return file;
+  }
+  return '/usr/bin/chromium-headless-shell';
+}
+
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium-headless-shell', headless: true, args: chromiumArgs });
+  return chromium.launch({ executablePath: headlessShell(), headless: true, args: chromiumArgs });
 }
 
 // The page side of the bridge: window.__VZ_HOST__ forwards to the binding __vzInvoke.
